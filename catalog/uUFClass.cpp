@@ -1,0 +1,99 @@
+#include "uUFClass.h"
+
+#include <algorithm>
+
+namespace {
+
+struct TLinhaUF {
+    const char* Sigla;
+    TPonto Ponto;
+    std::array<const char*, 8> Fronteiras; // unused slots are null
+};
+
+// Points are pixels of the 640 x 605 map picture; borders keep this order.
+const TLinhaUF TabelaUF[QuantidadeUF] = {
+    {"AC", {60, 220}, {"AM", "RO"}},
+    {"AL", {590, 235}, {"PE", "BA", "SE"}},
+    {"AM", {160, 140}, {"AC", "RO", "RR", "MT", "PA"}},
+    {"AP", {340, 60}, {"PA"}},
+    {"BA", {490, 270}, {"ES", "MG", "GO", "TO", "PI", "PE", "AL", "SE"}},
+    {"CE", {530, 150}, {"PI", "PE", "PB", "RN"}},
+    {"DF", {400, 300}, {"GO"}},
+    {"ES", {510, 400}, {"RJ", "MG", "BA"}},
+    {"GO", {360, 340}, {"MT", "MS", "MG", "BA", "TO", "DF"}},
+    {"MA", {440, 150}, {"PA", "TO", "PI"}},
+    {"MG", {445, 360}, {"ES", "RJ", "SP", "MS", "GO", "BA"}},
+    {"MS", {290, 380}, {"PR", "SP", "MG", "GO", "MT"}},
+    {"MT", {270, 270}, {"RO", "AM", "PA", "TO", "GO", "MS"}},
+    {"PA", {330, 160}, {"RR", "AM", "MT", "TO", "MA", "AP"}},
+    {"PB", {580, 190}, {"RN", "CE", "PE"}},
+    {"PE", {580, 210}, {"PB", "CE", "PI", "BA", "AL"}},
+    {"PI", {470, 200}, {"MA", "TO", "BA", "PE", "CE"}},
+    {"PR", {340, 450}, {"SC", "SP", "MS"}},
+    {"RJ", {490, 430}, {"SP", "MG", "ES"}},
+    {"RN", {575, 170}, {"CE", "PB"}},
+    {"RO", {160, 250}, {"AM", "MT", "AC"}},
+    {"RR", {190, 40}, {"AM", "PA"}},
+    {"RS", {320, 530}, {"SC"}},
+    {"SC", {350, 490}, {"RS", "PR"}},
+    {"SE", {570, 255}, {"AL", "BA"}},
+    {"SP", {380, 410}, {"PR", "MS", "MG", "RJ"}},
+    {"TO", {390, 240}, {"PA", "MT", "GO", "BA", "PI", "MA"}},
+};
+
+// Exact equality: same length and bytes, no case folding, no trimming.
+const TLinhaUF* BuscaLinha(const std::string& ASigla)
+{
+    if (ASigla.size() != 2)
+        return nullptr;
+    for (const TLinhaUF& linha : TabelaUF)
+        if (ASigla[0] == linha.Sigla[0] && ASigla[1] == linha.Sigla[1])
+            return &linha;
+    return nullptr;
+}
+
+} // namespace
+
+TUF::TUF(const std::string& ASigla)
+    : Fronteiras(CarregaFronteiras(ASigla))
+    , Coordenada(CarregaCoordenada(ASigla))
+    , Sigla(ASigla)
+{
+}
+
+TUF::~TUF() = default;
+
+bool TUF::FazDivisaCom(const std::string& ASigla) const
+{
+    return std::find(Fronteiras.begin(), Fronteiras.end(), ASigla) != Fronteiras.end();
+}
+
+TPonto TUF::CarregaCoordenada(const std::string& ASigla)
+{
+    const TLinhaUF* linha = BuscaLinha(ASigla);
+    return linha ? linha->Ponto : TPonto{};
+}
+
+std::vector<std::string> TUF::CarregaFronteiras(const std::string& ASigla)
+{
+    const TLinhaUF* linha = BuscaLinha(ASigla);
+    if (!linha)
+        return {};
+    std::vector<std::string> fronteiras;
+    fronteiras.reserve(linha->Fronteiras.size());
+    for (const char* vizinha : linha->Fronteiras)
+        if (vizinha)
+            fronteiras.emplace_back(vizinha);
+    return fronteiras;
+}
+
+const std::array<const char*, QuantidadeUF>& SiglasDoCatalogo()
+{
+    static const std::array<const char*, QuantidadeUF> siglas = [] {
+        std::array<const char*, QuantidadeUF> s{};
+        for (std::size_t i = 0; i < QuantidadeUF; ++i)
+            s[i] = TabelaUF[i].Sigla;
+        return s;
+    }();
+    return siglas;
+}

@@ -1,0 +1,113 @@
+#include "window/VerificaPercurso.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct Caso {
+    const char* nome;
+    std::string S;
+    std::string F;
+    std::vector<std::string> route;
+    const char* esperado; // nullptr: valid trip
+};
+
+std::ostream& operator<<(std::ostream& os, const Caso& c) { return os << c.nome; }
+
+const Caso kCasos[] = {
+    // Same unit at both ends.
+    {"MesmaUFSemPercurso", "DF", "DF", {}, nullptr},
+    {"MesmaUFForaDaTabela", "xx", "xx", {}, nullptr},
+    {"F1_MesmaUFComPercurso", "DF", "DF", {"GO"},
+     "Para viagem dentro da mesma UF não é necessária informação do Percurso."},
+    {"F1_AntesDaBuscaDaInicial", "DF", "DF", {"DF"},
+     "Para viagem dentro da mesma UF não é necessária informação do Percurso."},
+    // Start and final side by side.
+    {"VizinhasSemPercurso", "RS", "SC", {}, nullptr},
+    {"F2_VizinhasComPercurso", "RS", "SC", {"PR"},
+     "A UF inicial (RS) e UF final (SC) fazem divisa entre si, NÃO sendo necessário informar o Percurso."},
+    {"F3_NaoVizinhasSemPercurso", "RS", "AC", {},
+     "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o Percurso."},
+    {"F3_SiglaMinuscula", "rs", "SC", {},
+     "A UF inicial (rs) e UF final (SC) NÃO fazem divisa entre si, sendo necessário informar o Percurso."},
+    // Route searched for the end units: start before final, both before links.
+    {"F4_InicialNoPercurso", "RS", "SP", {"RS", "SC"},
+     "UF Inicial (RS) não pode ser informada no Percurso."},
+    {"F5_FinalNoPercurso", "RS", "SP", {"SC", "SP"},
+     "UF Final (SP) não pode ser informada no Percurso."},
+    {"F4_InicialProcuradaAntesDaFinal", "RS", "SP", {"SP", "RS"},
+     "UF Inicial (RS) não pode ser informada no Percurso."},
+    {"F5_AntesDoPrimeiroElo", "RS", "SP", {"PR", "SP"},
+     "UF Final (SP) não pode ser informada no Percurso."},
+    // Links: first, then middle in order, then last.
+    {"F6_PrimeiroElo", "RS", "SP", {"PR", "SC"},
+     "A UF inicial (RS) NÃO faz divisa com a primeira UF (PR) do Percurso."},
+    {"F6_AntesDoEloDoMeio", "RS", "MG", {"PR", "RJ"},
+     "A UF inicial (RS) NÃO faz divisa com a primeira UF (PR) do Percurso."},
+    {"F7_EloDoMeio", "RS", "MG", {"SC", "PR", "RJ"},
+     "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso."},
+    {"F7_PrimeiroEloDoMeioQueFalha", "RS", "GO", {"SC", "AC", "XX", "MS"},
+     "A UF (SC) NÃO faz divisa com a próxima UF (AC) no Percurso."},
+    {"F7_UFSeguidaDelaMesma", "RS", "SP", {"SC", "SC", "PR"},
+     "A UF (SC) NÃO faz divisa com a próxima UF (SC) no Percurso."},
+    {"F7_SiglaDesconhecidaNoMeio", "RS", "SP", {"SC", "Pr", "PR"},
+     "A UF (SC) NÃO faz divisa com a próxima UF (Pr) no Percurso."},
+    {"F8_UltimoElo", "RS", "MG", {"SC", "PR"},
+     "A UF final (MG) NÃO faz divisa com a última UF (PR) do Percurso."},
+    {"F8_FinalDesconhecida", "RS", "ZZ", {"SC"},
+     "A UF final (ZZ) NÃO faz divisa com a última UF (SC) do Percurso."},
+    // Valid routes.
+    {"UmaUF", "RS", "PR", {"SC"}, nullptr},
+    {"DuasUFs", "RS", "SP", {"SC", "PR"}, nullptr},
+    {"UFsRepetidasNaoLadoALado", "RS", "MS", {"SC", "PR", "SC", "PR"}, nullptr},
+    {"DeNorteASul", "RR", "RS",
+     {"AM", "MT", "GO", "MG", "SP", "PR", "SC"}, nullptr},
+    {"LongaDeVinteECinco", "RS", "AP",
+     {"SC", "PR", "SP", "MG", "ES", "BA", "SE", "AL", "PE", "PB", "RN", "CE", "PI", "MA", "TO",
+      "GO", "DF", "GO", "MS", "MT", "RO", "AC", "AM", "RR", "PA"},
+     nullptr},
+    {"F8_LongaQueFalhaNoUltimoElo", "RS", "AP",
+     {"SC", "PR", "SP", "MG", "ES", "BA", "SE", "AL", "PE", "PB", "RN", "CE", "PI", "MA", "TO",
+      "GO", "DF", "GO", "MS", "MT", "RO", "AC", "AM", "RR", "AM"},
+     "A UF final (AP) NÃO faz divisa com a última UF (AM) do Percurso."},
+};
+
+class Percurso : public testing::TestWithParam<Caso> {};
+
+TEST_P(Percurso, RespondeComASentencaExata)
+{
+    const Caso& c = GetParam();
+    const std::vector<std::string> antes = c.route;
+    if (c.esperado == nullptr) {
+        EXPECT_NO_THROW(VerificaPercurso(c.S, c.F, c.route));
+    } else {
+        try {
+            VerificaPercurso(c.S, c.F, c.route);
+            ADD_FAILURE() << "valid, expected: " << c.esperado;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.esperado);
+        }
+    }
+    EXPECT_EQ(c.route, antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regras, Percurso, testing::ValuesIn(kCasos),
+                         [](const testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+TEST(Percurso, SentencasSaoUtf8Precompostas)
+{
+    try {
+        VerificaPercurso("RS", "SC", {"PR"});
+        FAIL();
+    } catch (const Exception& e) {
+        // The source's own encoding must not leak in: "NÃO" is U+00C3 as two bytes, and a single blank after the comma.
+        const std::string m = e.what();
+        EXPECT_NE(m.find("N\xC3\x83O"), std::string::npos);
+        EXPECT_NE(m.find("si, N"), std::string::npos);
+        EXPECT_EQ(m.find("si,  "), std::string::npos);
+    }
+}
+
+} // namespace

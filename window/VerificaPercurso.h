@@ -1,0 +1,23 @@
+#pragma once
+
+// The route rules of an MDF-e trip. Plain C++: the window and the tools
+// share them.
+
+#include <exception>
+#include <string>
+#include <vector>
+
+// A broken rule; what() is the complete Portuguese sentence to show (UTF-8).
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string mensagem) : Mensagem(std::move(mensagem)) {}
+    const char* what() const noexcept override { return Mensagem.c_str(); }
+
+private:
+    std::string Mensagem;
+};
+
+// Returns when the trip S -> route -> F agrees with the borders between the
+// units; otherwise throws Exception naming the first rule broken.
+void VerificaPercurso(const std::string& S, const std::string& F,
+                      const std::vector<std::string>& route);
