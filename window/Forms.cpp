@@ -1,0 +1,293 @@
+#include "Forms.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+
+// ---- TListBox --------------------------------------------------------------
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int TListBox::ItemIndex() const
+{
+    const QModelIndexList s = selectionModel()->selectedIndexes();
+    return s.isEmpty() ? -1 : s.first().row();
+}
+
+void TListBox::SetItemIndex(int i)
+{
+    if (i < 0 || i >= count())
+        selectionModel()->clear();
+    else
+        setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+}
+
+int TListBox::IndexOf(const QString& s) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text() == s)
+            return i;
+    return -1;
+}
+
+void TListBox::Delete(int i)
+{
+    // Qt would select a neighbour of a deleted selected entry; a list box
+    // is left with nothing selected instead.
+    if (currentRow() == i || ItemIndex() == i)
+        selectionModel()->clear();
+    delete takeItem(i);
+}
+
+void TListBox::focusInEvent(QFocusEvent* e)
+{
+    // Qt makes the first item current when the list takes the focus by the
+    // keyboard, which shows it as chosen; the list stays without one.
+    const bool tinhaAtual = currentIndex().isValid();
+    QListWidget::focusInEvent(e);
+    if (!tinhaAtual && currentIndex().isValid() && ItemIndex() < 0)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+// ---- TCheckListBox ---------------------------------------------------------
+
+namespace {
+
+// Fixed item height, and the item's full style option for hit tests.
+class TDelegadoDaLista : public QStyledItemDelegate {
+public:
+    TDelegadoDaLista(const int& altura, QObject* parent) : QStyledItemDelegate(parent), Altura(altura) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), Altura);
+    }
+
+    QStyleOptionViewItem Opcao(QStyleOptionViewItem base, const QModelIndex& index) const
+    {
+        initStyleOption(&base, index);
+        return base;
+    }
+
+private:
+    const int& Altura;
+};
+
+} // namespace
+
+TCheckListBox::TCheckListBox(QWidget* parent) : TListBox(parent)
+{
+    setItemDelegate(new TDelegadoDaLista(Altura, this));
+    setUniformItemSizes(true);
+}
+
+void TCheckListBox::Add(const QString& s)
+{
+    // Not user-checkable for Qt: the ticks are changed here, so that each
+    // click of a double click counts and each change is reported once.
+    auto* item = new QListWidgetItem(s, this);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
+}
+
+bool TCheckListBox::Checked(int i) const
+{
+    return item(i)->checkState() == Qt::Checked;
+}
+
+void TCheckListBox::SetChecked(int i, bool marcado)
+{
+    item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+}
+
+void TCheckListBox::setItemHeight(int h)
+{
+    Altura = h;
+    doItemsLayout();
+}
+
+bool TCheckListBox::NaCaixaDeMarcar(int linha, const QPoint& p) const
+{
+    const QModelIndex index = model()->index(linha, 0);
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    base.rect = visualRect(index);
+    const auto* delegado = static_cast<const TDelegadoDaLista*>(itemDelegate());
+    const QStyleOptionViewItem opcao = delegado->Opcao(base, index);
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, this).contains(p);
+}
+
+void TCheckListBox::AlternaPeloUsuario(int linha)
+{
+    SetChecked(linha, !Checked(linha));
+    emit ItemClick(linha);
+}
+
+void TCheckListBox::mousePressEvent(QMouseEvent* e)
+{
+    TListBox::mousePressEvent(e);
+    if (e->button() != Qt::LeftButton)
+        return;
+    const QPoint p = e->position().toPoint();
+    const int linha = indexAt(p).row();
+    if (linha >= 0 && NaCaixaDeMarcar(linha, p))
+        AlternaPeloUsuario(linha);
+}
+
+void TCheckListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second click of a double click is a click like the first.
+    mousePressEvent(e);
+}
+
+void TCheckListBox::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier) {
+        TListBox::keyPressEvent(e);
+        return;
+    }
+    if (count() == 0)
+        return;
+    if (ItemIndex() < 0)
+        SetItemIndex(0);
+    AlternaPeloUsuario(ItemIndex());
+}
+
+// ---- TSpeedButton, TPanel, TLabel -----------------------------------------
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(QSize(16, 16));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+TPanel::TPanel(QWidget* parent) : QLabel(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAlignment(Qt::AlignCenter);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+}
+
+void TPanel::SetFontColor(TColor c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, ParaQColor(c));
+    setPalette(p);
+}
+
+TColor TPanel::FontColor() const
+{
+    const QColor c = palette().color(QPalette::WindowText);
+    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::SetCaption(const QString& s)
+{
+    setText(s);
+    adjustSize();
+}
+
+bool TLabel::event(QEvent* e)
+{
+    const bool r = QLabel::event(e);
+    if (e->type() == QEvent::Polish || e->type() == QEvent::FontChange)
+        adjustSize();
+    return r;
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit Click();
+}
+
+// ---- MessageBox ------------------------------------------------------------
+
+namespace {
+
+// Closing the box, or Escape, answers nothing rather than "No".
+class TCaixaDeMensagem : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void closeEvent(QCloseEvent* e) override { QDialog::closeEvent(e); }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Cancel))
+            close();
+        else
+            QMessageBox::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
+int MessageBox(QWidget* parent, const QString& texto, const QString& titulo, int flags)
+{
+    TCaixaDeMensagem caixa(parent);
+    caixa.setWindowTitle(titulo);
+    caixa.setText(texto);
+    if (flags & MB_ICONQUESTION)
+        caixa.setIcon(QMessageBox::Question);
+
+    std::vector<std::pair<QAbstractButton*, int>> botoes;
+    if ((flags & 0xF) == MB_YESNO) {
+        botoes.emplace_back(caixa.addButton(QString::fromUtf8("&Sim"), QMessageBox::YesRole), IDYES);
+        botoes.emplace_back(caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole), IDNO);
+    } else {
+        botoes.emplace_back(caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), IDOK);
+    }
+    const std::size_t padrao = (flags & MB_DEFBUTTON2) && botoes.size() > 1 ? 1 : 0;
+    caixa.setDefaultButton(static_cast<QPushButton*>(botoes[padrao].first));
+
+    int resposta = IDCANCEL;
+    QObject::connect(&caixa, &QMessageBox::buttonClicked, [&](QAbstractButton* b) {
+        for (const auto& [botao, id] : botoes)
+            if (botao == b)
+                resposta = id;
+    });
+    caixa.exec();
+    return resposta;
+}
+
+// ---- TApplication ----------------------------------------------------------
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void TApplication::Initialize()
+{
+    setApplicationName(QStringLiteral("Trevandor"));
+}
+
+int TApplication::Run()
+{
+    if (Principal) {
+        // Centred on the screen when shown.
+        if (const QScreen* tela = Principal->screen()) {
+            QRect r = Principal->frameGeometry();
+            r.moveCenter(tela->availableGeometry().center());
+            Principal->move(r.topLeft());
+        }
+        Principal->show();
+    }
+    return exec();
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// The few controls and services of the window, on Qt Widgets, behaving as
+// the window's handlers expect: lists whose selection starts empty, a check
+// list that reports each tick the user changes, flat glyph buttons, a
+// raised answer panel, labels that fit their text and report clicks, the
+// Yes/No question box, and the application object.
+
+#include "Graphics.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+#include <cstdint>
+
+// A list box: one entry selectable at a time, nothing selected until the
+// user or the code selects something.
+class TListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    // Position of the selected entry, -1 when none is.
+    int ItemIndex() const;
+    void SetItemIndex(int i);
+    // Position of the first entry equal to s, -1 when there is none.
+    int IndexOf(const QString& s) const;
+    QString Item(int i) const { return item(i)->text(); }
+    void Insert(int i, const QString& s) { insertItem(i, s); }
+    void Delete(int i);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+};
+
+// A list with a tick box at the left of each item. ItemClick(Index) is
+// raised after each change of a tick made by the user: a click in the tick
+// box (each click of a double click counts) or the space bar, which first
+// selects the top item when none is. Ticks changed from code raise nothing.
+class TCheckListBox : public TListBox {
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+
+public:
+    explicit TCheckListBox(QWidget* parent = nullptr);
+
+    void Add(const QString& s);
+    bool Checked(int i) const;
+    void SetChecked(int i, bool marcado);
+    int ItemHeight() const { return Altura; }
+    void setItemHeight(int h);
+
+signals:
+    void ItemClick(int Index);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool NaCaixaDeMarcar(int linha, const QPoint& p) const;
+    void AlternaPeloUsuario(int linha);
+    int Altura = 15;
+};
+
+// A flat button that shows a glyph and never takes the keyboard focus.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+};
+
+// A raised panel with a centred caption.
+class TPanel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+    void SetCaption(const QString& s) { setText(s); }
+    QString Caption() const { return text(); }
+    void SetFontColor(TColor c);
+    TColor FontColor() const;
+};
+
+// A label that fits its size to its text and reports clicks.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    void SetCaption(const QString& s);
+    std::intptr_t Tag = 0;
+
+signals:
+    void Click();
+
+protected:
+    bool event(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// Flags and answers of the question box.
+inline constexpr int MB_OK = 0;
+inline constexpr int MB_YESNO = 4;
+inline constexpr int MB_ICONQUESTION = 32;
+inline constexpr int MB_DEFBUTTON2 = 256;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// A modal box with the buttons, icon and default button that the flags
+// select. Returns the button pressed (IDYES, IDNO, IDOK), or IDCANCEL when
+// the box is closed without one. Yes and No read "&Sim" and "&Não".
+int MessageBox(QWidget* parent, const QString& texto, const QString& titulo, int flags);
+
+// The application object: the first window created is the main one, and
+// running shows it centred and handles events until it is closed.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+
+    // Our windows are always built from their compiled-in form description,
+    // so this is already the case; kept to say so at start-up.
+    bool RequireDerivedFormResource = false;
+
+    void Initialize();
+    template <typename TF>
+    void CreateForm(TF*& referencia)
+    {
+        referencia = new TF();
+        if (!Principal)
+            Principal = referencia;
+    }
+    int Run();
+
+private:
+    QWidget* Principal = nullptr;
+};

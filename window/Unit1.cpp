@@ -1,0 +1,174 @@
+#include "Unit1.h"
+
+#include "VerificaPercurso.h"
+#include "ui_Unit1.h"
+
+#include <QResizeEvent>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kTamanhoRotulo = 11; // points
+constexpr int kLarguraCaneta = 4;
+
+const char* const kValido = "O Percurso informado é VÁLIDO !";
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui(new Ui::TForm1)
+{
+    ui->setupUi(this);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    delete ui;
+}
+
+void TForm1::FormCreate()
+{
+    MapaOriginal.Assign(ui->ImageMAPA->Picture());
+
+    ListaUF.clear();
+    for (const char* sigla : SiglasDoCatalogo())
+        ListaUF.push_back(std::make_unique<TUF>(sigla));
+
+    ui->ComboBoxUFINI->clear();
+    ui->ComboBoxUFFIM->clear();
+    ui->CheckListBoxUFPERCURSO->clear();
+
+    for (const std::unique_ptr<TUF>& U : ListaUF) {
+        const QString sigla = QString::fromStdString(U->Sigla);
+        ui->ComboBoxUFINI->addItem(sigla);
+        ui->ComboBoxUFFIM->addItem(sigla);
+        ui->CheckListBoxUFPERCURSO->Add(sigla);
+
+        auto* rotulo = new TLabel(this);
+        rotulo->move(ui->ImageMAPA->x() + U->Coordenada.X, ui->ImageMAPA->y() + U->Coordenada.Y);
+        rotulo->SetCaption(sigla);
+        QFont fonte = rotulo->font();
+        fonte.setPointSize(kTamanhoRotulo);
+        fonte.setBold(true);
+        rotulo->setFont(fonte);
+        rotulo->Tag = reinterpret_cast<std::intptr_t>(U.get());
+        connect(rotulo, &TLabel::Click, this, &TForm1::clicaNaUFdoMapa);
+        rotulo->raise();
+    }
+
+    ui->ComboBoxUFINI->setCurrentIndex(22);
+    ui->ComboBoxUFFIM->setCurrentIndex(0);
+}
+
+void TForm1::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The panel keeps to the bottom edge across the whole width.
+    TPanel* painel = ui->PanelRESULTADO;
+    painel->setGeometry(0, height() - painel->height(), width(), painel->height());
+}
+
+void TForm1::CheckListBoxUFPERCURSOItemClick(int Index)
+{
+    TCheckListBox* lista = ui->CheckListBoxUFPERCURSO;
+    TListBox* rota = ui->ListBoxORDEMPERCURSO;
+    const QString s = lista->item(Index)->text();
+    const int posicao = rota->IndexOf(s);
+    if (lista->Checked(Index)) {
+        if (posicao < 0)
+            rota->addItem(s);
+    } else if (posicao >= 0) {
+        rota->Delete(posicao);
+    }
+}
+
+void TForm1::BTNUFPRACIMAClick()
+{
+    TListBox* rota = ui->ListBoxORDEMPERCURSO;
+    const int i = rota->ItemIndex();
+    if (i > 0) {
+        const QString s = rota->Item(i);
+        rota->Insert(i - 1, s);
+        rota->Delete(i + 1);
+        rota->SetItemIndex(i - 1);
+    }
+}
+
+void TForm1::BTNUFPRABAIXOClick()
+{
+    TListBox* rota = ui->ListBoxORDEMPERCURSO;
+    const int i = rota->ItemIndex();
+    const int n = rota->count();
+    if (i >= 0 && i < n - 1) {
+        const QString s = rota->Item(i);
+        rota->Insert(i + 2, s);
+        rota->Delete(i);
+        rota->SetItemIndex(i + 1);
+    }
+}
+
+void TForm1::SpeedButton3Click()
+{
+    const int resposta = MessageBox(this, QString::fromUtf8("Confirma Limpar o Percurso selecionado ?"),
+                                    QString::fromUtf8("Confirmação"),
+                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (resposta != IDYES)
+        return;
+    TCheckListBox* lista = ui->CheckListBoxUFPERCURSO;
+    for (int i = 0; i < lista->count(); ++i)
+        lista->SetChecked(i, false);
+    ui->ListBoxORDEMPERCURSO->clear();
+    RestauraMapa();
+}
+
+void TForm1::clicaNaUFdoMapa()
+{
+    // Deliberately nothing: a click on a unit's label changes nothing.
+}
+
+void TForm1::RestauraMapa()
+{
+    TPicture& mapa = ui->ImageMAPA->Picture();
+    mapa.Clear();
+    mapa.Assign(MapaOriginal);
+}
+
+void TForm1::SpeedButton1Click()
+{
+    const std::string S = ui->ComboBoxUFINI->currentText().toStdString();
+    const std::string F = ui->ComboBoxUFFIM->currentText().toStdString();
+    TListBox* lista = ui->ListBoxORDEMPERCURSO;
+    std::vector<std::string> route;
+    route.reserve(lista->count());
+    for (int i = 0; i < lista->count(); ++i)
+        route.push_back(lista->Item(i).toStdString());
+
+    try {
+        VerificaPercurso(S, F, route);
+
+        ui->PanelRESULTADO->SetCaption(QString::fromUtf8(kValido));
+        ui->PanelRESULTADO->SetFontColor(clGreen);
+        RestauraMapa();
+
+        TCanvas& canvas = ui->ImageMAPA->Canvas();
+        canvas.Pen.Width = kLarguraCaneta;
+        canvas.Pen.Color = clRed;
+        const TUF inicial(S);
+        canvas.MoveTo(inicial.Coordenada);
+        for (int i = 0; i < lista->count(); ++i) {
+            const TUF uf(lista->Item(i).toStdString());
+            canvas.LineTo(uf.Coordenada);
+            canvas.MoveTo(uf.Coordenada);
+        }
+        const TUF final_(F);
+        canvas.LineTo(final_.Coordenada);
+    } catch (const Exception& e) {
+        ui->PanelRESULTADO->SetCaption(QString::fromUtf8(e.what()));
+        ui->PanelRESULTADO->SetFontColor(clRed);
+        RestauraMapa();
+    }
+}

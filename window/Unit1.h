@@ -1,0 +1,47 @@
+#pragma once
+
+// The main window: the starting and final units, the route editor, the
+// validate and clear commands, and the map on which a valid route is drawn.
+
+#include "Forms.h"
+#include "catalog/uUFClass.h"
+
+#include <QWidget>
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The catalog, in alphabetical order of sigla, and the map as it was at
+    // start-up; both only read after start-up.
+    const TListaUF& Catalogo() const { return ListaUF; }
+    const TPicture& Original() const { return MapaOriginal; }
+
+public slots:
+    void CheckListBoxUFPERCURSOItemClick(int Index);
+    void BTNUFPRACIMAClick();
+    void BTNUFPRABAIXOClick();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void clicaNaUFdoMapa();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void FormCreate();
+    void RestauraMapa();
+
+    Ui::TForm1* ui;
+    TListaUF ListaUF;
+    TPicture MapaOriginal;
+};
+
+extern TForm1* Form1;
