@@ -137,6 +137,7 @@ void TCheckListBox::mousePressEvent(QMouseEvent* e)
     TListBox::mousePressEvent(e);
     if (e->button() != Qt::LeftButton)
         return;
+    BotaoAbaixado = true;
     const QPoint p = e->position().toPoint();
     const int linha = indexAt(p).row();
     if (linha >= 0 && NaCaixaDeMarcar(linha, p))
@@ -145,8 +146,18 @@ void TCheckListBox::mousePressEvent(QMouseEvent* e)
 
 void TCheckListBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    // The second click of a double click is a click like the first.
-    mousePressEvent(e);
+    // The second click of a double click is a click like the first. Some
+    // platforms deliver its press before the double click, some only the
+    // double click: it counts once either way.
+    if (!BotaoAbaixado)
+        mousePressEvent(e);
+}
+
+void TCheckListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        BotaoAbaixado = false;
+    TListBox::mouseReleaseEvent(e);
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* e)

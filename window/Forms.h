@@ -61,9 +61,11 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    bool BotaoAbaixado = false;
     bool NaCaixaDeMarcar(int linha, const QPoint& p) const;
     void AlternaPeloUsuario(int linha);
     int Altura = 15;

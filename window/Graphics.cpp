@@ -52,7 +52,12 @@ void TCanvas::LineTo(const TPonto& p)
     {
         QPainter painter(&Alvo());
         painter.setPen(QPen(ParaQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(de, para);
+        // Qt draws nothing for a line of no length; a dot the pen's width
+        // shows the trip that starts and ends in one unit.
+        if (de == para)
+            painter.drawPoint(de);
+        else
+            painter.drawLine(de, para);
     }
     Posicao = p;
     const int margem = Pen.Width / 2 + 2;

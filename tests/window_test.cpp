@@ -1,0 +1,473 @@
+#include "janela.h"
+
+#include "window/VerificaPercurso.h"
+
+#include <QScreen>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kInicial = QString::fromUtf8("Resposta da validação");
+const QString kValido = QString::fromUtf8("O Percurso informado é VÁLIDO !");
+constexpr QRgb kVermelho = 0xFFFF0000;
+
+class Tela : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(j.Mostra()); }
+    Janela j;
+};
+
+// ---- start-up --------------------------------------------------------------
+
+TEST_F(Tela, EstadoInicial)
+{
+    EXPECT_EQ(j.form->windowTitle(), "Trevandor");
+    EXPECT_EQ(j.form->size(), QSize(925, 674));
+    EXPECT_FALSE(j.form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(j.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(j.form->windowFlags() & Qt::WindowSystemMenuHint);
+
+    EXPECT_EQ(j.Inicio()->currentText(), "RS");
+    EXPECT_EQ(j.Fim()->currentText(), "AC");
+    for (QAbstractItemModel* m : {j.Inicio()->model(), static_cast<QAbstractItemModel*>(j.Marcas()->model())}) {
+        ASSERT_EQ(m->rowCount(), 27);
+        EXPECT_EQ(m->index(0, 0).data().toString(), "AC");
+        EXPECT_EQ(m->index(14, 0).data().toString(), "PB");
+        EXPECT_EQ(m->index(15, 0).data().toString(), "PE");
+        EXPECT_EQ(m->index(26, 0).data().toString(), "TO");
+    }
+    EXPECT_EQ(j.Fim()->count(), 27);
+    EXPECT_FALSE(j.Inicio()->isEditable());
+    for (int i = 0; i < 27; ++i)
+        EXPECT_FALSE(j.Marcas()->Checked(i));
+    EXPECT_EQ(j.Marcas()->ItemIndex(), -1);
+    EXPECT_EQ(j.Rota()->count(), 0);
+    EXPECT_EQ(j.Rota()->ItemIndex(), -1);
+    EXPECT_EQ(j.Painel()->Caption(), kInicial);
+    EXPECT_TRUE(j.Painel()->font().bold());
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap());
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap().size(), QSize(640, 605));
+}
+
+TEST_F(Tela, NenhumItemEscolhidoAoReceberOFocoPeloTeclado)
+{
+    // Tab goes check list, route list, start, final; neither list shows a
+    // chosen item on the way.
+    j.form->activateWindow();
+    j.Marcas()->setFocus(Qt::TabFocusReason);
+    QWidget* esperados[] = {j.Rota(), j.Inicio(), j.Fim(), j.Marcas()};
+    for (QWidget* w : esperados) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(j.Marcas()->currentIndex().isValid());
+    EXPECT_FALSE(j.Rota()->currentIndex().isValid());
+    EXPECT_EQ(j.Marcas()->ItemIndex(), -1);
+}
+
+TEST_F(Tela, ControlesNoLugar)
+{
+    const struct {
+        const char* nome;
+        QRect lugar;
+    } controles[] = {
+        {"CheckListBoxUFPERCURSO", {8, 112, 76, 416}}, {"ListBoxORDEMPERCURSO", {96, 192, 100, 336}},
+        {"BTNUFPRACIMA", {204, 272, 23, 22}},           {"BTNUFPRABAIXO", {204, 304, 23, 22}},
+        {"SpeedButton1", {204, 360, 23, 22}},           {"ComboBoxUFINI", {48, 32, 91, 21}},
+        {"ComboBoxUFFIM", {48, 58, 91, 21}},            {"PanelRESULTADO", {0, 624, 925, 50}},
+        {"ImageMAPA", {272, 8, 640, 605}},              {"SpeedButton3", {200, 506, 23, 22}},
+    };
+    for (const auto& c : controles) {
+        QWidget* w = j.form->findChild<QWidget*>(c.nome);
+        ASSERT_NE(w, nullptr) << c.nome;
+        EXPECT_EQ(w->geometry(), c.lugar) << c.nome;
+    }
+    const struct {
+        const char* nome;
+        QPoint canto;
+        const char* texto;
+    } rotulos[] = {{"Label1", {8, 34}, "UF Ini"}, {"Label2", {8, 60}, "UF Fim"},
+                   {"Label3", {96, 176}, "Ordem do Percurso"}, {"Label4", {8, 96}, "Selecionar UF"}};
+    for (const auto& r : rotulos) {
+        auto* l = j.form->findChild<TLabel*>(r.nome);
+        ASSERT_NE(l, nullptr) << r.nome;
+        EXPECT_EQ(l->pos(), r.canto) << r.nome;
+        EXPECT_EQ(l->text(), r.texto);
+    }
+    for (const char* b : {"BTNUFPRACIMA", "BTNUFPRABAIXO", "SpeedButton1", "SpeedButton3"}) {
+        EXPECT_FALSE(j.Botao(b)->icon().isNull()) << b;
+        EXPECT_TRUE(j.Botao(b)->text().isEmpty()) << b;
+        EXPECT_EQ(j.Botao(b)->focusPolicy(), Qt::NoFocus) << b;
+    }
+    EXPECT_EQ(j.Marcas()->visualItemRect(j.Marcas()->item(0)).height(), 15);
+}
+
+TEST_F(Tela, PainelAcompanhaABordaDeBaixo)
+{
+    j.form->resize(1100, 760);
+    QTest::qWait(20);
+    EXPECT_EQ(j.Painel()->geometry(), QRect(0, 710, 1100, 50));
+    EXPECT_EQ(j.Mapa()->geometry(), QRect(272, 8, 640, 605));
+    EXPECT_EQ(j.Marcas()->geometry(), QRect(8, 112, 76, 416));
+}
+
+TEST_F(Tela, RotulosDoMapa)
+{
+    const QList<TLabel*> todos = j.form->findChildren<TLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<TLabel*> rotulos;
+    for (TLabel* l : todos)
+        if (!l->objectName().startsWith("Label"))
+            rotulos << l;
+    ASSERT_EQ(rotulos.size(), 27);
+    for (TLabel* l : rotulos) {
+        const auto* uf = reinterpret_cast<const TUF*>(l->Tag);
+        ASSERT_NE(uf, nullptr);
+        EXPECT_EQ(QString::fromStdString(uf->Sigla), l->text());
+        bool doCatalogo = false;
+        for (const auto& u : j.form->Catalogo())
+            doCatalogo = doCatalogo || u.get() == uf;
+        EXPECT_TRUE(doCatalogo) << l->text().toStdString();
+        EXPECT_EQ(l->pos(), QPoint(272 + uf->Coordenada.X, 8 + uf->Coordenada.Y));
+        EXPECT_TRUE(l->font().bold());
+        EXPECT_EQ(l->font().pointSize(), 11);
+        EXPECT_EQ(l->size(), l->sizeHint()) << "fitted to its text";
+        // Above the map: the label is what is under its own middle.
+        EXPECT_EQ(j.form->childAt(l->geometry().center()), l) << l->text().toStdString();
+    }
+    const std::pair<const char*, QPoint> cantos[] = {
+        {"AC", {332, 228}}, {"RS", {592, 538}}, {"DF", {672, 308}}, {"TO", {662, 248}}};
+    for (const auto& [sigla, canto] : cantos) {
+        bool achou = false;
+        for (TLabel* l : rotulos)
+            if (l->text() == sigla) {
+                achou = true;
+                EXPECT_EQ(l->pos(), canto) << sigla;
+            }
+        EXPECT_TRUE(achou) << sigla;
+    }
+}
+
+TEST_F(Tela, CliqueNumRotuloNaoMudaNada)
+{
+    j.Escolhe("RS", "SC");
+    j.Valida();
+    const QImage antes = j.Mapa()->Picture().Bitmap();
+    for (TLabel* l : j.form->findChildren<TLabel*>())
+        QTest::mouseClick(l, Qt::LeftButton);
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), antes);
+    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Rota()->count(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// ---- route editing --------------------------------------------------------
+
+TEST_F(Tela, MarcarEDesmarcar)
+{
+    QSignalSpy cliques(j.Marcas(), &TCheckListBox::ItemClick);
+    j.Marca({"SC", "PR"});
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR"}));
+    j.ClicaNaMarca("SC");
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"PR"}));
+    EXPECT_FALSE(j.Marcas()->Checked(j.Linha("SC")));
+    j.ClicaNaMarca("SC");
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"PR", "SC"}));
+    ASSERT_EQ(cliques.count(), 4);
+    EXPECT_EQ(cliques.at(0).at(0).toInt(), j.Linha("SC"));
+    EXPECT_EQ(cliques.at(1).at(0).toInt(), j.Linha("PR"));
+
+    // A click on the text selects the item without ticking it.
+    j.ClicaNaLista(j.TextoDoItem(j.Linha("MG")));
+    EXPECT_FALSE(j.Marcas()->Checked(j.Linha("MG")));
+    EXPECT_EQ(j.Marcas()->ItemIndex(), j.Linha("MG"));
+    EXPECT_EQ(cliques.count(), 4);
+
+    // Ticks set from code raise nothing and leave the route alone.
+    j.Marcas()->SetChecked(j.Linha("GO"), true);
+    EXPECT_EQ(cliques.count(), 4);
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"PR", "SC"}));
+}
+
+TEST_F(Tela, CliqueDuploConta2Vezes)
+{
+    QSignalSpy cliques(j.Marcas(), &TCheckListBox::ItemClick);
+    const int linha = j.Linha("BA");
+    j.ClicaNaLista(j.CaixaDeMarcar(linha), true);
+    EXPECT_EQ(cliques.count(), 2);
+    EXPECT_FALSE(j.Marcas()->Checked(linha));
+    EXPECT_TRUE(j.ItensDaRota().isEmpty());
+
+    j.ClicaNaMarca("BA");
+    j.ClicaNaLista(j.CaixaDeMarcar(linha), true);
+    EXPECT_EQ(cliques.count(), 5);
+    EXPECT_TRUE(j.Marcas()->Checked(linha));
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"BA"}));
+}
+
+TEST_F(Tela, BarraDeEspaco)
+{
+    QSignalSpy cliques(j.Marcas(), &TCheckListBox::ItemClick);
+    j.Marcas()->setFocus();
+    // Nothing selected: the top item is selected, then ticked.
+    QTest::keyClick(j.Marcas(), Qt::Key_Space);
+    EXPECT_EQ(j.Marcas()->ItemIndex(), 0);
+    EXPECT_TRUE(j.Marcas()->Checked(0));
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"AC"}));
+    QTest::keyClick(j.Marcas(), Qt::Key_Down);
+    QTest::keyClick(j.Marcas(), Qt::Key_Space);
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"AC", "AL"}));
+    QTest::keyClick(j.Marcas(), Qt::Key_Up);
+    QTest::keyClick(j.Marcas(), Qt::Key_Space);
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"AL"}));
+    EXPECT_EQ(cliques.count(), 3);
+    // With a modifier the space bar ticks nothing.
+    QTest::keyClick(j.Marcas(), Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyClick(j.Marcas(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(cliques.count(), 3);
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"AL"}));
+}
+
+TEST_F(Tela, DesmarcarAEntradaEscolhidaNaoEscolheOutra)
+{
+    j.Marca({"SC", "PR", "SP"});
+    j.Rota()->SetItemIndex(1);
+    j.ClicaNaMarca("PR");
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "SP"}));
+    EXPECT_EQ(j.Rota()->ItemIndex(), -1);
+}
+
+struct CasoDeSeta {
+    const char* nome;
+    const char* botao;
+    QStringList rota;
+    int escolhida;
+    QStringList depois;
+    int escolhidaDepois;
+};
+
+class Setas : public Tela, public testing::WithParamInterface<CasoDeSeta> {};
+
+TEST_P(Setas, MovemAEntradaEscolhida)
+{
+    const CasoDeSeta& c = GetParam();
+    for (const QString& s : c.rota)
+        j.ClicaNaMarca(s);
+    j.Rota()->SetItemIndex(c.escolhida);
+    j.Clica(c.botao);
+    EXPECT_EQ(j.ItensDaRota(), c.depois);
+    EXPECT_EQ(j.Rota()->ItemIndex(), c.escolhidaDepois);
+    for (const QString& s : c.rota)
+        EXPECT_TRUE(j.Marcas()->Checked(j.Linha(s))) << s.toStdString();
+    EXPECT_EQ(j.Painel()->Caption(), kInicial);
+}
+
+const QStringList kSCPRSP = {"SC", "PR", "SP"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tela, Setas,
+    testing::Values(CasoDeSeta{"SobeDoMeio", "BTNUFPRACIMA", kSCPRSP, 1, {"PR", "SC", "SP"}, 0},
+                    CasoDeSeta{"DesceDoMeio", "BTNUFPRABAIXO", kSCPRSP, 1, {"SC", "SP", "PR"}, 2},
+                    CasoDeSeta{"SobeDoFim", "BTNUFPRACIMA", kSCPRSP, 2, {"SC", "SP", "PR"}, 1},
+                    CasoDeSeta{"DesceDoInicio", "BTNUFPRABAIXO", kSCPRSP, 0, {"PR", "SC", "SP"}, 1},
+                    CasoDeSeta{"SobeNoTopo", "BTNUFPRACIMA", kSCPRSP, 0, kSCPRSP, 0},
+                    CasoDeSeta{"DesceNoFim", "BTNUFPRABAIXO", kSCPRSP, 2, kSCPRSP, 2},
+                    CasoDeSeta{"SobeSemEscolha", "BTNUFPRACIMA", kSCPRSP, -1, kSCPRSP, -1},
+                    CasoDeSeta{"DesceSemEscolha", "BTNUFPRABAIXO", kSCPRSP, -1, kSCPRSP, -1},
+                    CasoDeSeta{"SobeListaVazia", "BTNUFPRACIMA", {}, -1, {}, -1},
+                    CasoDeSeta{"DesceListaVazia", "BTNUFPRABAIXO", {}, -1, {}, -1},
+                    CasoDeSeta{"DesceComUmaSo", "BTNUFPRABAIXO", {"MG"}, 0, {"MG"}, 0}),
+    [](const testing::TestParamInfo<CasoDeSeta>& i) { return std::string(i.param.nome); });
+
+TEST_F(Tela, LimparPergunta)
+{
+    j.Marca({"SC", "PR"});
+    j.Escolhe("RS", "SP");
+    j.Valida();
+    const QImage desenhado = j.Mapa()->Picture().Bitmap();
+    ASSERT_NE(desenhado, j.form->Original().Bitmap());
+
+    EXPECT_EQ(j.LimpaRespondendo(QString::fromUtf8("&Não")),
+              QString::fromUtf8("Confirmação|Confirma Limpar o Percurso selecionado ?"));
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR"}));
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), desenhado);
+
+    j.LimpaRespondendo(QString()); // closed without a button
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR"}));
+    EXPECT_TRUE(j.Marcas()->Checked(j.Linha("SC")));
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), desenhado);
+
+    j.LimpaRespondendo(QString::fromUtf8("&Sim"));
+    EXPECT_TRUE(j.ItensDaRota().isEmpty());
+    for (int i = 0; i < 27; ++i)
+        EXPECT_FALSE(j.Marcas()->Checked(i)) << i;
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap());
+    EXPECT_EQ(j.Inicio()->currentText(), "RS");
+    EXPECT_EQ(j.Fim()->currentText(), "SP");
+    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+}
+
+TEST(CaixaDePergunta, RespostasEBotaoPadrao)
+{
+    const struct {
+        const char* clicar;
+        int resposta;
+    } casos[] = {{"&Sim", IDYES}, {"&Não", IDNO}, {"", IDCANCEL}};
+    for (const auto& c : casos) {
+        bool padraoEhNao = false;
+        QTimer::singleShot(0, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            padraoEhNao = caixa->defaultButton()->text() == QString::fromUtf8("&Não")
+                          && caixa->icon() == QMessageBox::Question && caixa->buttons().size() == 2;
+            const QString clicar = QString::fromUtf8(c.clicar);
+            if (clicar.isEmpty())
+                QTest::keyClick(caixa, Qt::Key_Escape);
+            for (QAbstractButton* b : caixa->buttons())
+                if (!clicar.isEmpty() && b->text() == clicar)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(MessageBox(nullptr, "texto", "titulo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), c.resposta)
+            << c.clicar;
+        EXPECT_TRUE(padraoEhNao);
+    }
+}
+
+// ---- validation and drawing ----------------------------------------------
+
+QPoint NoMapa(const char* sigla)
+{
+    const TUF uf(sigla);
+    return {uf.Coordenada.X, uf.Coordenada.Y};
+}
+
+// Every pixel along each segment is red.
+void EsperaSegmentosVermelhos(const QImage& img, const std::vector<const char*>& pontos)
+{
+    for (std::size_t k = 0; k + 1 < pontos.size(); ++k) {
+        const QPoint a = NoMapa(pontos[k]), b = NoMapa(pontos[k + 1]);
+        const int passos = std::max(1, int(std::hypot(b.x() - a.x(), b.y() - a.y())));
+        for (int t = 0; t <= passos; ++t) {
+            const QPoint p(a.x() + (b.x() - a.x()) * t / passos, a.y() + (b.y() - a.y()) * t / passos);
+            ASSERT_EQ(img.pixel(p), kVermelho) << pontos[k] << "-" << pontos[k + 1] << " at " << p.x() << ","
+                                              << p.y();
+        }
+    }
+}
+
+// Outside the red line the picture is the start-up map.
+void EsperaSoALinhaMudou(const QImage& img, const QImage& original)
+{
+    const QImage o = original.convertToFormat(QImage::Format_RGB32);
+    const QImage m = img.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(m.size(), o.size());
+    int vermelhos = 0;
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x) {
+            if (m.pixel(x, y) == kVermelho)
+                ++vermelhos;
+            else
+                ASSERT_EQ(m.pixel(x, y), o.pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(vermelhos, 0);
+}
+
+struct CasoDeValidacao {
+    const char* nome;
+    const char* inicio;
+    const char* fim;
+    std::vector<const char*> rota;
+    const char* resposta; // nullptr: valid
+};
+
+class Validar : public Tela, public testing::WithParamInterface<CasoDeValidacao> {};
+
+TEST_P(Validar, PainelEMapa)
+{
+    const CasoDeValidacao& c = GetParam();
+    for (const char* s : c.rota)
+        j.ClicaNaMarca(s);
+    j.Escolhe(c.inicio, c.fim);
+    j.Valida();
+    const QImage img = j.Mapa()->Picture().Bitmap();
+    if (c.resposta) {
+        EXPECT_EQ(j.Painel()->Caption(), QString::fromUtf8(c.resposta));
+        EXPECT_EQ(j.Painel()->FontColor(), clRed);
+        EXPECT_EQ(j.Painel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(img, j.form->Original().Bitmap());
+        return;
+    }
+    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+    EXPECT_EQ(j.Painel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    std::vector<const char*> pontos = {c.inicio};
+    pontos.insert(pontos.end(), c.rota.begin(), c.rota.end());
+    pontos.push_back(c.fim);
+    EsperaSegmentosVermelhos(img, pontos);
+    EsperaSoALinhaMudou(img, j.form->Original().Bitmap());
+    // Shown on screen without anyone asking for a repaint.
+    QTest::qWait(50);
+    const QImage tela = j.form->screen()->grabWindow(j.form->winId()).toImage();
+    const QPoint meio = (NoMapa(pontos[0]) + NoMapa(pontos[1])) / 2 + QPoint(272, 8);
+    EXPECT_EQ(tela.pixel(meio * tela.devicePixelRatio()), kVermelho);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tela, Validar,
+    testing::Values(
+        CasoDeValidacao{"InicialRSparaAC", "RS", "AC", {},
+                        "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o Percurso."},
+        CasoDeValidacao{"Vizinhas", "RS", "SC", {}, nullptr},
+        CasoDeValidacao{"DuasNoPercurso", "RS", "SP", {"SC", "PR"}, nullptr},
+        CasoDeValidacao{"VizinhasComPercurso", "RS", "SC", {"PR"},
+                        "A UF inicial (RS) e UF final (SC) fazem divisa entre si, NÃO sendo necessário informar o Percurso."},
+        CasoDeValidacao{"EloDoMeio", "RS", "MG", {"SC", "PR", "RJ"},
+                        "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso."},
+        CasoDeValidacao{"NorteASul", "RR", "RS", {"AM", "MT", "GO", "MG", "SP", "PR", "SC"}, nullptr}),
+    [](const testing::TestParamInfo<CasoDeValidacao>& i) { return std::string(i.param.nome); });
+
+TEST_F(Tela, MesmaUFDesenhaUmPonto)
+{
+    j.Escolhe("DF", "DF");
+    j.Valida();
+    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap().pixel(400, 300), kVermelho);
+}
+
+TEST_F(Tela, SequenciasDeValidacao)
+{
+    const QImage original = j.form->Original().Bitmap();
+    const QImage originalCopia = original.copy();
+
+    j.Escolhe("RS", "SC");
+    j.Valida();
+    const QImage primeira = j.Mapa()->Picture().Bitmap().copy();
+    j.Valida(); // the same trip again draws the same picture
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), primeira);
+
+    j.Escolhe("RS", "PR");
+    j.Valida(); // fails: the route is gone from the map, the panel is red
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), original);
+    EXPECT_EQ(j.Painel()->FontColor(), clRed);
+
+    j.ClicaNaMarca("SC");
+    j.Valida(); // valid after a failure
+    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+    EsperaSegmentosVermelhos(j.Mapa()->Picture().Bitmap(), {"RS", "SC", "PR"});
+
+    j.Escolhe("RS", "SC");
+    j.Valida(); // a different valid trip replaces the first one
+    EXPECT_EQ(j.Painel()->FontColor(), clRed);
+    j.LimpaRespondendo(QString::fromUtf8("&Sim"));
+    j.Escolhe("RS", "SC");
+    j.Valida();
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), primeira);
+
+    EXPECT_EQ(j.form->Original().Bitmap(), originalCopia);
+    EXPECT_EQ(j.form->Original().Bitmap().format(), QImage::Format_Indexed8);
+}
+
+} // namespace
