@@ -248,6 +248,8 @@ struct CasoDeSeta {
     int escolhidaDepois;
 };
 
+void PrintTo(const CasoDeSeta& c, std::ostream* os) { *os << c.nome; }
+
 class Setas : public Tela, public testing::WithParamInterface<CasoDeSeta> {};
 
 TEST_P(Setas, MovemAEntradaEscolhida)
@@ -382,6 +384,8 @@ struct CasoDeValidacao {
     std::vector<const char*> rota;
     const char* resposta; // nullptr: valid
 };
+
+void PrintTo(const CasoDeValidacao& c, std::ostream* os) { *os << c.nome; }
 
 class Validar : public Tela, public testing::WithParamInterface<CasoDeValidacao> {};
 
