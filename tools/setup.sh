@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     clang libclang-rt-dev valgrind
-    xvfb xauth x11-utils hyperfine
+    xvfb xauth x11-utils xdotool imagemagick hyperfine time
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -183,6 +184,12 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
+void TSpeedButton::setGlyph(const QString& caminho)
+{
+    Figura = caminho;
+    setIcon(QIcon(QPixmap::fromImage(LeBmp(caminho))));
+}
+
 TPanel::TPanel(QWidget* parent) : QLabel(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -212,15 +219,58 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
 void TLabel::SetCaption(const QString& s)
 {
     setText(s);
-    adjustSize();
+    Ajusta();
+}
+
+// Laying out text is the dear part of a label: it is done once, when the
+// label is polished (just before it is first shown) or changed after that,
+// and the layout serves both the size and the painting.
+void TLabel::Ajusta()
+{
+    Preparado = false;
+    if (testAttribute(Qt::WA_WState_Polished))
+        adjustSize();
+}
+
+void TLabel::Prepara() const
+{
+    // setText() is not ours to watch, so a changed text is noticed here.
+    if (Preparado && Texto.text() == text())
+        return;
+    Texto.setText(text());
+    Texto.setTextFormat(Qt::PlainText);
+    Texto.prepare(QTransform(), font());
+    Preparado = true;
+}
+
+QSize TLabel::sizeHint() const
+{
+    Prepara();
+    const QMargins m = contentsMargins();
+    const QSizeF t = Texto.size();
+    return QSize(qCeil(t.width()) + m.left() + m.right(),
+                 std::max(qCeil(t.height()), fontMetrics().height()) + m.top() + m.bottom());
 }
 
 bool TLabel::event(QEvent* e)
 {
     const bool r = QLabel::event(e);
-    if (e->type() == QEvent::Polish || e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::Polish) {
+        Preparado = false;
         adjustSize();
+    } else if (e->type() == QEvent::FontChange) {
+        Ajusta();
+    }
     return r;
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    Prepara();
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawStaticText(contentsRect().topLeft(), Texto);
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* e)

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QStaticText>
 #include <QToolButton>
 
 #include <cstdint>
@@ -74,9 +75,15 @@ private:
 // A flat button that shows a glyph and never takes the keyboard focus.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
+    Q_PROPERTY(QString Glyph READ Glyph WRITE setGlyph)
 
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);
+    QString Glyph() const { return Figura; }
+    void setGlyph(const QString& caminho);
+
+private:
+    QString Figura;
 };
 
 // A raised panel with a centred caption.
@@ -91,7 +98,8 @@ public:
     TColor FontColor() const;
 };
 
-// A label that fits its size to its text and reports clicks.
+// A label of one line of plain text, with a transparent background, that
+// fits its size to its text and reports clicks.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -100,12 +108,22 @@ public:
     void SetCaption(const QString& s);
     std::intptr_t Tag = 0;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     void Click();
 
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void Ajusta();
+    void Prepara() const;
+    mutable QStaticText Texto; // laid out once, for measuring and painting
+    mutable bool Preparado = false;
 };
 
 // Flags and answers of the question box.

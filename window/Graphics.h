@@ -19,6 +19,12 @@ inline constexpr TColor clBlack = 0x000000;
 
 QColor ParaQColor(TColor c);
 
+// Reads the two kinds of BMP the window carries (16 colours with a palette,
+// and 32 bits with alpha) without going through Qt's image plugins, which
+// cost more at start-up than the decoding itself. Anything else is left to
+// Qt. The 16-colour picture stays indexed: one byte a pixel.
+QImage LeBmp(const QString& caminho);
+
 class TPicture {
 public:
     // Drops the image: the picture is empty.
