@@ -475,3 +475,21 @@ TEST_F(Tela, SequenciasDeValidacao)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LeituraDeBmp, MesmosPixelsQueOLeitorDoQt)
+{
+    for (const char* nome : {"mapa.bmp", "setacima.bmp", "setabaixo.bmp", "validar.bmp", "limpar.bmp"}) {
+        const QString caminho = QStringLiteral(":/images/") + nome;
+        const QImage nosso = LeBmp(caminho);
+        const QImage qt(caminho);
+        ASSERT_FALSE(nosso.isNull()) << nome;
+        EXPECT_EQ(nosso.convertToFormat(QImage::Format_ARGB32), qt.convertToFormat(QImage::Format_ARGB32))
+            << nome;
+    }
+    EXPECT_EQ(LeBmp(":/images/mapa.bmp").format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(LeBmp(":/images/nao-existe.bmp").isNull());
+}
+
+} // namespace
