@@ -2,6 +2,7 @@
 
 #include "window/VerificaPercurso.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -490,6 +491,54 @@ TEST(LeituraDeBmp, MesmosPixelsQueOLeitorDoQt)
     }
     EXPECT_EQ(LeBmp(":/images/mapa.bmp").format(), QImage::Format_Indexed8);
     EXPECT_TRUE(LeBmp(":/images/nao-existe.bmp").isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextosDaPlataforma, EmPortuguesESimNaoMantidos)
+{
+    ASSERT_TRUE(CarregaTraducoesDoQt(*QCoreApplication::instance()))
+        << "Qt's Portuguese translations are not installed (qt6-translations-l10n)";
+    // The context menu of a text box, for one.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QString::fromUtf8("&Copiar"));
+    QStringList textos;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(caixa, nullptr);
+        for (QAbstractButton* b : caixa->buttons())
+            textos << b->text();
+        caixa->close();
+    });
+    MessageBox(nullptr, "texto", "titulo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    textos.sort();
+    EXPECT_EQ(textos, QStringList({QString::fromUtf8("&Não"), QString::fromUtf8("&Sim")}));
+}
+
+TEST_F(Tela, CadaControleTemNomeAcessivelEmPortugues)
+{
+    const std::pair<const char*, const char*> botoes[] = {
+        {"BTNUFPRACIMA", "Mover a UF escolhida para cima no percurso"},
+        {"BTNUFPRABAIXO", "Mover a UF escolhida para baixo no percurso"},
+        {"SpeedButton1", "Validar o percurso"},
+        {"SpeedButton3", "Limpar o percurso"},
+    };
+    for (const auto& [nome, esperado] : botoes)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(j.Botao(nome))->text(QAccessible::Name),
+                  QString::fromUtf8(esperado));
+    int controles = 0;
+    for (QWidget* w : j.form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        ++controles;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->toolTip().isEmpty()) << "no hints";
+        EXPECT_TRUE(w->statusTip().isEmpty());
+    }
+    EXPECT_EQ(controles, 14 + 27);
+    for (auto* b : j.form->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(b->shortcut().isEmpty()) << "no shortcuts";
 }
 
 } // namespace

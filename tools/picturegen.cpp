@@ -1,13 +1,16 @@
 // Draws the outline map of Brazil and the four button glyphs, and writes them
 // as BMP files, byte for byte the same on every run.
 //
-//   picturegen GEO_DIR OUT_DIR [PREVIEW.png]
+//   picturegen GEO_DIR IMAGES_DIR ICONS_DIR [PREVIEW.png]
 //
-// The optional preview shows the map with every unit's sigla at its point.
+// IMAGES_DIR gets the map and the glyphs, ICONS_DIR the application's icon
+// in the sizes desktops use. The optional preview shows the map with every
+// unit's sigla at its point.
 // GEO_DIR holds BR-XX.json, one GeoJSON Feature per unit (Natural Earth).
 
 #include "catalog/uUFClass.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -431,6 +434,84 @@ QImage XisVermelho()
     return img;
 }
 
+// The application's icon: the map of Brazil with a red route and a green
+// check, on a rounded tile.
+QImage DesenhaIcone(const Mapa& mapa, int lado)
+{
+    QImage img(lado, lado, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = lado / 64.0; // drawn on a 64-unit grid
+    p.setPen(QPen(QColor(30, 80, 140), std::max(1.0, 1.5 * u)));
+    p.setBrush(QColor(214, 232, 248));
+    p.drawRoundedRect(QRectF(1.5 * u, 1.5 * u, 61 * u, 61 * u), 10 * u, 10 * u);
+
+    // The drawing spans about 4..606 x 3..598 of the map picture.
+    QTransform t;
+    t.translate(6 * u, 6 * u);
+    t.scale(50 * u / 603, 50 * u / 603);
+    t.translate(-4, -3);
+    p.setTransform(t);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (const auto& [sigla, un] : mapa)
+        p.drawPath(Caminho(un));
+    if (lado >= 32) {
+        p.setPen(QPen(QColor(60, 60, 60), 0.7 * 603 / (50 * u)));
+        p.setBrush(Qt::NoBrush);
+        for (const auto& [sigla, un] : mapa)
+            p.drawPath(Caminho(un));
+    }
+    QPolygonF rota;
+    for (const char* sigla : {"RS", "SC", "PR", "SP", "MG", "BA", "PE"}) {
+        const TUF uf(sigla);
+        rota << QPointF(uf.Coordenada.X, uf.Coordenada.Y);
+    }
+    p.setPen(QPen(QColor(220, 0, 0), 2.4 * u * 603 / (50 * u), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(rota);
+    p.resetTransform();
+
+    p.setPen(QPen(Qt::white, 1.5 * u));
+    p.setBrush(QColor(40, 150, 40));
+    p.drawEllipse(QPointF(17 * u, 47 * u), 12 * u, 12 * u);
+    p.setPen(QPen(Qt::white, 4 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(11 * u, 47.5 * u), QPointF(15.5 * u, 52 * u), QPointF(23.5 * u, 42 * u)}));
+    return img;
+}
+
+QByteArray Png(const QImage& img)
+{
+    QByteArray dados;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, "PNG"))
+        Falha("cannot encode a PNG");
+    return dados;
+}
+
+// A Windows icon file holding PNG images, the largest last.
+QByteArray Ico(const std::vector<QByteArray>& pngs, const std::vector<int>& lados)
+{
+    QByteArray b;
+    Poe16(b, 0);
+    Poe16(b, 1);
+    Poe16(b, quint16(pngs.size()));
+    quint32 inicio = 6 + 16 * quint32(pngs.size());
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        b.append(char(lados[i] >= 256 ? 0 : lados[i])).append(char(lados[i] >= 256 ? 0 : lados[i]));
+        b.append(char(0)).append(char(0));
+        Poe16(b, 1);
+        Poe16(b, 32);
+        Poe32(b, quint32(pngs[i].size()));
+        Poe32(b, inicio);
+        inicio += quint32(pngs[i].size());
+    }
+    for (const QByteArray& png : pngs)
+        b.append(png);
+    return b;
+}
+
 void Grava(const QString& caminho, const QByteArray& dados)
 {
     QFile f(caminho);
@@ -464,11 +545,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3 && argc != 4)
-        Falha("usage: picturegen GEO_DIR OUT_DIR [PREVIEW.png]");
+    if (argc != 4 && argc != 5)
+        Falha("usage: picturegen GEO_DIR IMAGES_DIR ICONS_DIR [PREVIEW.png]");
     const QString geo = QString::fromLocal8Bit(argv[1]);
     const QString saida = QString::fromLocal8Bit(argv[2]);
+    const QString icones = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(saida);
+    QDir().mkpath(icones);
 
     Mapa mapa = Le(geo);
     AmpliaDF(mapa);
@@ -477,12 +560,20 @@ int main(int argc, char** argv)
 
     const QByteArray bmp = Bmp4Bits(DesenhaMapa(mapa));
     Grava(saida + "/mapa.bmp", bmp);
-    if (argc == 4)
-        GravaPrevia(QImage::fromData(bmp, "BMP"), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5)
+        GravaPrevia(QImage::fromData(bmp, "BMP"), QString::fromLocal8Bit(argv[4]));
     const QImage cima = SetaParaCima();
     Grava(saida + "/setacima.bmp", Bmp32Bits(cima));
     Grava(saida + "/setabaixo.bmp", Bmp32Bits(cima.mirrored(false, true)));
     Grava(saida + "/validar.bmp", Bmp32Bits(CheckVerde()));
     Grava(saida + "/limpar.bmp", Bmp32Bits(XisVermelho()));
+
+    const std::vector<int> lados = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<QByteArray> pngs;
+    for (int lado : lados) {
+        pngs.push_back(Png(DesenhaIcone(mapa, lado)));
+        Grava(icones + QStringLiteral("/trevandor-%1.png").arg(lado), pngs.back());
+    }
+    Grava(icones + "/trevandor.ico", Ico(pngs, lados));
     return 0;
 }

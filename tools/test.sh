@@ -5,7 +5,8 @@
 #   2. the same tests built with AddressSanitizer and UBSan;
 #   3. the core tests under valgrind memcheck;
 #   4. the fuzzer of the route rules, for a bounded time;
-#   5. the benchmarks, built and run once briefly.
+#   5. the Debian package: its files, dependencies and start;
+#   6. the benchmarks, built and run once briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,6 +35,9 @@ CXX=clang++ cmake -S . -B build-fuzz -DTREVANDOR_GUI=OFF -DTREVANDOR_TESTS=OFF -
 cmake --build build-fuzz -j"$jobs"
 mkdir -p build-fuzz/corpus
 build-fuzz/fuzz/percurso_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 build-fuzz/corpus 2>&1 | tail -n 12
+
+echo "== Debian package"
+bash tools/check-package.sh build-package
 
 echo "== benchmarks"
 build/bench/percurso_bench --benchmark_min_time=0.05

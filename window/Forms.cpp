@@ -3,12 +3,15 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTranslator>
 
 // ---- TListBox --------------------------------------------------------------
 
@@ -334,9 +337,24 @@ int MessageBox(QWidget* parent, const QString& texto, const QString& titulo, int
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+bool CarregaTraducoesDoQt(QCoreApplication& app)
+{
+    auto* traducao = new QTranslator(&app);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return app.installTranslator(traducao);
+}
+
 void TApplication::Initialize()
 {
     setApplicationName(QStringLiteral("Trevandor"));
+    setApplicationVersion(QStringLiteral(TREVANDOR_VERSION));
+    // Lets desktops find the installed entry and its icon for the window.
+    setDesktopFileName(QStringLiteral("org.trevandor.Trevandor"));
+    CarregaTraducoesDoQt(*this);
 }
 
 int TApplication::Run()

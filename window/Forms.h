@@ -126,6 +126,10 @@ private:
     mutable bool Preparado = false;
 };
 
+// Loads Qt's own Portuguese (Brazil) texts, for the platform's standard
+// menus and buttons, when they are installed; false when they are not.
+bool CarregaTraducoesDoQt(QCoreApplication& app);
+
 // Flags and answers of the question box.
 inline constexpr int MB_OK = 0;
 inline constexpr int MB_YESNO = 4;
@@ -151,6 +155,7 @@ public:
     // so this is already the case; kept to say so at start-up.
     bool RequireDerivedFormResource = false;
 
+    // Names the program for the desktop and loads Qt's own Portuguese texts.
     void Initialize();
     template <typename TF>
     void CreateForm(TF*& referencia)

@@ -51,6 +51,7 @@ void TForm1::FormCreate()
         auto* rotulo = new TLabel(this);
         rotulo->move(ui->ImageMAPA->x() + U->Coordenada.X, ui->ImageMAPA->y() + U->Coordenada.Y);
         rotulo->SetCaption(sigla);
+        rotulo->setAccessibleName(QStringLiteral("UF %1 no mapa").arg(sigla));
         QFont fonte = rotulo->font();
         fonte.setPointSize(kTamanhoRotulo);
         fonte.setBold(true);

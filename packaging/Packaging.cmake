@@ -1,0 +1,45 @@
+# Installing the program the way desktops expect, and its Debian package.
+include(GNUInstallDirs)
+
+set(TREVANDOR_ID org.trevandor.Trevandor)
+
+if(WIN32)
+    # Icon, manifest (asInvoker, common controls 6, no DPI awareness) and
+    # version, all from one resource script.
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/trevandor.rc.in ${PROJECT_BINARY_DIR}/trevandor.rc @ONLY)
+    target_sources(trevandor PRIVATE ${PROJECT_BINARY_DIR}/trevandor.rc)
+    if(MSVC)
+        target_link_options(trevandor PRIVATE /MANIFEST:NO)
+    endif()
+endif()
+
+install(TARGETS trevandor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(UNIX AND NOT APPLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TREVANDOR_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/${TREVANDOR_ID}.metainfo.xml
+                   ${PROJECT_BINARY_DIR}/${TREVANDOR_ID}.metainfo.xml @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${TREVANDOR_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(lado 16 24 32 48 64 128 256)
+        install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/trevandor-${lado}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${lado}x${lado}/apps
+                RENAME ${TREVANDOR_ID}.png)
+    endforeach()
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGE_NAME trevandor)
+    set(CPACK_PACKAGE_VENDOR "Trevandor")
+    set(CPACK_PACKAGE_CONTACT "Trevandor <trevandor@localhost>")
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MDF-e route checker (validador de percurso de MDF-e)")
+    set(CPACK_PACKAGE_DESCRIPTION
+        "Checks whether the route of an MDF-e, the Brazilian electronic manifest for road freight, agrees with the borders between the federative units, and draws a valid route on a map of Brazil.")
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+    set(CPACK_STRIP_FILES ON)
+    include(CPack)
+endif()
