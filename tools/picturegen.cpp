@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -30,7 +31,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,95 @@ void AmpliaDF(Mapa& mapa)
     });
 }
 
+// In the data, Goiás's ring runs round DF as a loop that leaves and rejoins
+// it at the one point where DF touches the GO-MG border. DF borders Goiás
+// alone: the loop is cut out of Goiás's ring (DF's own ring draws it), and
+// every other line is then kept a few pixels clear of DF's box.
+constexpr double kFolgaDF = 3;
+
+void SeparaDFDeGoias(Mapa& mapa)
+{
+    std::set<std::pair<double, double>> doDF;
+    for (const Anel& a : mapa.at("DF"))
+        for (QPointF p : a)
+            doDF.emplace(p.x(), p.y());
+    int cortes = 0;
+    for (Anel& a : mapa.at("GO")) {
+        for (int i = 0; i < a.size(); ++i) {
+            if (!doDF.count({a[i].x(), a[i].y()}))
+                continue;
+            const int j = int(a.lastIndexOf(a[i]));
+            if (j > i) {
+                a.remove(i + 1, j - i); // the loop and the second visit
+                ++cortes;
+                break;
+            }
+        }
+    }
+    if (cortes != 1)
+        Falha("expected one loop round DF in GO's ring, found " + std::to_string(cortes));
+}
+
+QRectF CaixaComFolgaDF()
+{
+    return QRectF(QPointF(kDFx0 - kFolgaDF, kDFy0 - kFolgaDF), QPointF(kDFx1 + kFolgaDF, kDFy1 + kFolgaDF));
+}
+
+void AfastaDoDF(Mapa& mapa)
+{
+    const QRectF e = CaixaComFolgaDF();
+    for (auto& [sigla, u] : mapa) {
+        if (sigla == "DF")
+            continue;
+        for (Anel& a : u) {
+            // Out through the nearest side of the box; where two points in a
+            // row leave through sides that meet, the line goes round the
+            // corner instead of cutting it.
+            std::vector<int> lados(a.size(), -1);
+            for (int i = 0; i < a.size(); ++i) {
+                QPointF& p = a[i];
+                if (!e.contains(p))
+                    continue;
+                const double para[] = {p.x() - e.left(), e.right() - p.x(), p.y() - e.top(), e.bottom() - p.y()};
+                lados[i] = int(std::min_element(std::begin(para), std::end(para)) - std::begin(para));
+                if (lados[i] == 0)
+                    p.setX(e.left());
+                else if (lados[i] == 1)
+                    p.setX(e.right());
+                else if (lados[i] == 2)
+                    p.setY(e.top());
+                else
+                    p.setY(e.bottom());
+            }
+            Anel novo;
+            for (int i = 0; i < a.size(); ++i) {
+                novo << a[i];
+                const int j = (i + 1) % a.size();
+                if (lados[i] < 0 || lados[j] < 0 || lados[i] / 2 == lados[j] / 2)
+                    continue;
+                const int vertical = lados[i] < 2 ? lados[i] : lados[j];
+                const int horizontal = lados[i] < 2 ? lados[j] : lados[i];
+                novo << QPointF(vertical == 0 ? e.left() : e.right(), horizontal == 2 ? e.top() : e.bottom());
+            }
+            a = novo;
+        }
+    }
+}
+
+// No line but DF's own comes near DF.
+void ConfereDF(const Mapa& mapa)
+{
+    const QRectF perto = CaixaComFolgaDF().adjusted(0.01, 0.01, -0.01, -0.01);
+    for (const auto& [sigla, u] : mapa)
+        for (const Anel& a : u)
+            for (int i = 0; i < a.size() && sigla != "DF"; ++i) {
+                const QLineF lado(a[i], a[(i + 1) % a.size()]);
+                for (double t = 0; t <= 1; t += 0.125)
+                    if (perto.contains(lado.pointAt(t)))
+                        Falha(sigla + " comes within " + std::to_string(kFolgaDF) + " px of DF");
+            }
+}
+
 // Pushes the band x 410..455, y 280..342 east, with smooth ramps at its edges.
 void EmpurraLesteDeGoias(Mapa& mapa)
 {
@@ -229,7 +321,7 @@ void ConfereRotulos(const Mapa& mapa)
             const QRectF df = Caixa(u);
             const QRectF rotulo(p, tam);
             const Unidade& go = mapa.at("GO");
-            cumpre = std::abs(df.top() - 18 - p.y()) < 0.5;
+            cumpre = std::abs(df.top() - 18 - p.y()) < 0.5 && rotulo.bottom() <= df.top();
             for (QPointF c : {rotulo.topLeft(), rotulo.topRight(), rotulo.bottomLeft(), rotulo.bottomRight()}) {
                 std::printf("   DF label corner (%.0f, %.0f): %+.1f from GO's edge\n", c.x(), c.y(),
                             DistanciaComSinal(go, c));
@@ -554,8 +646,11 @@ int main(int argc, char** argv)
     QDir().mkpath(icones);
 
     Mapa mapa = Le(geo);
+    SeparaDFDeGoias(mapa);
     AmpliaDF(mapa);
     EmpurraLesteDeGoias(mapa);
+    AfastaDoDF(mapa);
+    ConfereDF(mapa);
     ConfereRotulos(mapa);
 
     const QByteArray bmp = Bmp4Bits(DesenhaMapa(mapa));
