@@ -185,6 +185,17 @@ TEST(Mapa, DistritoFederalEhUmRetanguloFechadoNoLugar)
     EXPECT_LE(r.y1, 329);
     EXPECT_GE(r.x1 - r.x0, 12);
     EXPECT_GE(r.y1 - r.y0, 6);
+    // DF borders Goiás alone: no other line touches its outline (about two
+    // pixels thick), so the two frames just outside it hold no black pixel.
+    for (int d : {3, 4}) {
+        const int x0 = r.x0 - d, x1 = r.x1 + d, y0 = r.y0 - d, y1 = r.y1 + d;
+        for (int x = x0; x <= x1; ++x)
+            for (int y : {y0, y1})
+                EXPECT_NE(m.Indice(x, y), 0) << x << "," << y;
+        for (int y = y0; y <= y1; ++y)
+            for (int x : {x0, x1})
+                EXPECT_NE(m.Indice(x, y), 0) << x << "," << y;
+    }
 }
 
 TEST(Mapa, QtLeOMapaSemMudancas)

@@ -173,7 +173,7 @@ void AmpliaDF(Mapa& mapa)
 // it at the one point where DF touches the GO-MG border. DF borders Goiás
 // alone: the loop is cut out of Goiás's ring (DF's own ring draws it), and
 // every other line is then kept a few pixels clear of DF's box.
-constexpr double kFolgaDF = 3;
+constexpr double kFolgaDF = 5;
 
 void SeparaDFDeGoias(Mapa& mapa)
 {
