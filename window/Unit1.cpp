@@ -7,6 +7,13 @@
 
 TForm1* Form1 = nullptr;
 
+// The pictures live in this static library; naming them here keeps the
+// linker from dropping them.
+static void CarregaRecursos()
+{
+    Q_INIT_RESOURCE(Unit1);
+}
+
 namespace {
 
 constexpr int kTamanhoRotulo = 11; // points
@@ -21,6 +28,7 @@ TForm1::TForm1(QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(new Ui::TForm1)
 {
+    CarregaRecursos();
     ui->setupUi(this);
     FormCreate();
 }
