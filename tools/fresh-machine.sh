@@ -30,7 +30,8 @@ cp /etc/resolv.conf "$raiz/etc/resolv.conf"
 passo "clone the project"
 rm -rf "$raiz/root/trevandor"
 git clone -q --no-local "$repo" "$raiz/root/trevandor"
-dentro() { chroot "$raiz" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+ambiente=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
+dentro() { chroot "$raiz" /usr/bin/env -i "${ambiente[@]}" "$@"; }
 
 passo "test command: bash tools/test.sh"
 dentro bash -c 'cd /root/trevandor && bash tools/test.sh' > "$raiz/root/test.log" 2>&1 \
@@ -49,12 +50,16 @@ esperaJanela() {
 }
 
 passo "run command: bash tools/run.sh, until the window is up"
-dentro Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Started straight from chroot (not through a function) so that $! is the
+# process itself and can be stopped.
+chroot "$raiz" /usr/bin/env -i "${ambiente[@]}" Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-dentro env DISPLAY=:7 bash -c 'cd /root/trevandor && exec bash tools/run.sh' > "$raiz/root/run.log" 2>&1 &
+trap 'kill "$xvfb" 2>/dev/null || true; desmonta' EXIT
+chroot "$raiz" /usr/bin/env -i "${ambiente[@]}" DISPLAY=:7 bash -c 'cd /root/trevandor && exec bash tools/run.sh' \
+    > "$raiz/root/run.log" 2>&1 &
 programa=$!
 esperaJanela || { tail -n 30 "$raiz/root/run.log"; echo "FAILED: no window"; exit 1; }
-dentro pkill -x trevandor || true
+kill "$programa" 2>/dev/null || true
 wait "$programa" 2>/dev/null || true
 
 passo "install the package and start the installed program"
@@ -62,9 +67,10 @@ deb=$(cd "$raiz/root/trevandor" && ls build-package/trevandor_*.deb)
 dentro bash -c "cd /root/trevandor && apt-get install -y -q ./$deb" > "$raiz/root/install.log" 2>&1 \
     || { tail -n 20 "$raiz/root/install.log"; echo "FAILED: package install"; exit 1; }
 dentro dpkg -L trevandor | grep -E 'bin/|\.desktop|metainfo'
-dentro env DISPLAY=:7 trevandor >/dev/null 2>&1 &
+chroot "$raiz" /usr/bin/env -i "${ambiente[@]}" DISPLAY=:7 trevandor >/dev/null 2>&1 &
+instalado=$!
 esperaJanela || { echo "FAILED: the installed program shows no window"; exit 1; }
-dentro pkill -x trevandor || true
-kill "$xvfb" 2>/dev/null || true
+kill "$instalado" 2>/dev/null || true
+wait "$instalado" 2>/dev/null || true
 
 passo "fresh machine: ok"
