@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-dev valgrind
     xvfb xauth x11-utils xdotool imagemagick hyperfine time
+    libpugixml-dev libcli11-dev nlohmann-json3-dev libxml2-utils
     dpkg-dev file desktop-file-utils appstream
 )
 
