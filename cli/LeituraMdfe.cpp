@@ -266,7 +266,7 @@ TAvaliacao AvaliaDocumento(char* dados, std::size_t tamanho)
     try {
         VerificaPercurso(*a.UFIni, *a.UFFim, *a.Percurso);
         a.Resultado = TResultado::Valido;
-        a.Mensagem = "O Percurso informado é VÁLIDO !";
+        a.Mensagem = kPercursoValido;
     } catch (const Exception& e) {
         a.Resultado = TResultado::Invalido;
         a.Mensagem = e.what();

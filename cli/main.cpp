@@ -73,7 +73,7 @@ int Verificar(const std::string& ini, const std::string& fim, const std::vector<
         rota.push_back(Maiusculas(s));
     try {
         VerificaPercurso(Maiusculas(ini), Maiusculas(fim), rota);
-        std::cout << "O Percurso informado é VÁLIDO !\n";
+        std::cout << kPercursoValido << '\n';
         return kValido;
     } catch (const Exception& e) {
         std::cout << e.what() << '\n';

@@ -3,6 +3,7 @@
 
 #include "window/VerificaPercurso.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,10 +28,11 @@ bool SentencaConhecida(const std::string& m, const std::string& S, const std::st
         return !r.empty();
     if (eq("A UF inicial (" + S + ") e UF final (" + F + ") NÃO fazem divisa entre si, sendo necessário informar o Percurso."))
         return r.empty();
+    const auto contem = [&](const std::string& u) { return std::find(r.begin(), r.end(), u) != r.end(); };
     if (eq("UF Inicial (" + S + ") não pode ser informada no Percurso."))
-        return true;
+        return contem(S);
     if (eq("UF Final (" + F + ") não pode ser informada no Percurso."))
-        return true;
+        return contem(F) && !contem(S);
     if (!r.empty() && eq("A UF inicial (" + S + ") NÃO faz divisa com a primeira UF (" + r[0] + ") do Percurso."))
         return true;
     if (!r.empty() && eq("A UF final (" + F + ") NÃO faz divisa com a última UF (" + r.back() + ") do Percurso."))

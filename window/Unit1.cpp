@@ -19,7 +19,6 @@ namespace {
 constexpr int kTamanhoRotulo = 11; // points
 constexpr int kLarguraCaneta = 4;
 
-const char* const kValido = "O Percurso informado é VÁLIDO !";
 
 } // namespace
 
@@ -159,7 +158,7 @@ void TForm1::SpeedButton1Click()
     try {
         VerificaPercurso(S, F, route);
 
-        ui->PanelRESULTADO->SetCaption(QString::fromUtf8(kValido));
+        ui->PanelRESULTADO->SetCaption(QString::fromUtf8(kPercursoValido));
         ui->PanelRESULTADO->SetFontColor(clGreen);
         RestauraMapa();
 

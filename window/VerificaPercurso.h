@@ -17,6 +17,9 @@ private:
     std::string Mensagem;
 };
 
+// The answer to a valid trip, as the window's panel shows it.
+inline constexpr const char* kPercursoValido = "O Percurso informado é VÁLIDO !";
+
 // Returns when the trip S -> route -> F agrees with the borders between the
 // units; otherwise throws Exception naming the first rule broken.
 void VerificaPercurso(const std::string& S, const std::string& F,

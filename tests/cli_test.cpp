@@ -1,0 +1,348 @@
+// The command-line companion run as a program: exact lines, JSON objects
+// and exit codes, on small documents written for these tests.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Execucao {
+    std::string saida;
+    std::string erro;
+    int codigo = -1;
+};
+
+std::string LeTudo(int fd)
+{
+    std::string s;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        s.append(buf, size_t(n));
+    }
+    return s;
+}
+
+// Runs the program in `pasta` with stdin from `entrada` (a file, or none).
+Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = FIXTURES_DIR,
+                 const std::string& entrada = "/dev/null")
+{
+    fs::path erroArq = fs::temp_directory_path() / ("cli_test_err_" + std::to_string(getpid()));
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tubo[1], 1);
+        close(tubo[0]);
+        close(tubo[1]);
+        const int e = open(erroArq.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(e, 2);
+        const int in = open(entrada.c_str(), O_RDONLY);
+        dup2(in, 0);
+        if (chdir(pasta.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(PROGRAMA)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PROGRAMA, argv.data());
+        _exit(127);
+    }
+    close(tubo[1]);
+    Execucao r;
+    r.saida = LeTudo(tubo[0]);
+    close(tubo[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream f(erroArq);
+    r.erro.assign(std::istreambuf_iterator<char>(f), {});
+    fs::remove(erroArq);
+    return r;
+}
+
+const std::string kValido = "O Percurso informado é VÁLIDO !";
+
+// ---- verificar and sugerir -------------------------------------------------
+
+struct CasoDeLinha {
+    const char* nome;
+    std::vector<std::string> args;
+    std::string saida;
+    int codigo;
+};
+
+void PrintTo(const CasoDeLinha& c, std::ostream* os) { *os << c.nome; }
+
+class Comando : public testing::TestWithParam<CasoDeLinha> {};
+
+TEST_P(Comando, SaidaECodigo)
+{
+    const CasoDeLinha& c = GetParam();
+    const Execucao r = Executa(c.args);
+    EXPECT_EQ(r.saida, c.saida) << r.erro;
+    EXPECT_EQ(r.codigo, c.codigo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programa, Comando,
+    testing::Values(
+        CasoDeLinha{"VerificarValido", {"verificar", "RS", "SP", "SC", "PR"}, kValido + "\n", 0},
+        CasoDeLinha{"VerificarMinusculasViramMaiusculas", {"verificar", "rs", "sp", "sc", "pr"}, kValido + "\n", 0},
+        CasoDeLinha{"VerificarVizinhasSemPercurso", {"verificar", "RS", "SC"}, kValido + "\n", 0},
+        CasoDeLinha{"VerificarEloDoMeio", {"verificar", "RS", "MG", "SC", "PR", "RJ"},
+                    "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.\n", 1},
+        CasoDeLinha{"VerificarSemPercurso", {"verificar", "RS", "AC"},
+                    "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o "
+                    "Percurso.\n",
+                    1},
+        CasoDeLinha{"VerificarSiglaDesconhecidaVaiAsRegras", {"verificar", "RS", "EX", "SC"},
+                    "A UF final (EX) NÃO faz divisa com a última UF (SC) do Percurso.\n", 1},
+        CasoDeLinha{"SugerirDuasRotas", {"sugerir", "RS", "AC"}, "SC PR MS MT AM\nSC PR MS MT RO\n", 0},
+        CasoDeLinha{"SugerirMinusculas", {"sugerir", "df", "ba"}, "GO\n", 0},
+        CasoDeLinha{"SugerirVizinhasLinhaVazia", {"sugerir", "RS", "SC"}, "\n", 0},
+        CasoDeLinha{"SugerirMesmaUFLinhaVazia", {"sugerir", "DF", "DF"}, "\n", 0},
+        CasoDeLinha{"SugerirJson", {"sugerir", "--json", "RS", "AC"},
+                    R"j({"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],["SC","PR","MS","MT","RO"]]})j"
+                    "\n",
+                    0},
+        CasoDeLinha{"SugerirJsonVizinhas", {"sugerir", "--json", "RS", "SC"},
+                    R"j({"ini":"RS","fim":"SC","percursos":[[]]})j"
+                    "\n",
+                    0},
+        CasoDeLinha{"SugerirSiglaDesconhecidaEhErroDeUso", {"sugerir", "RS", "EX"}, "", 2},
+        CasoDeLinha{"SemSubcomando", {}, "", 2},
+        CasoDeLinha{"VerificarFaltaFim", {"verificar", "RS"}, "", 2},
+        CasoDeLinha{"OpcaoDesconhecida", {"xml", "--xyz", "a.xml"}, "", 2},
+        CasoDeLinha{"TarefasForaDoLimite", {"xml", "-j", "0", "a.xml"}, "", 2},
+        CasoDeLinha{"Versao", {"--version"}, "trevandor-percurso " TREVANDOR_VERSION "\n", 0}),
+    [](const testing::TestParamInfo<CasoDeLinha>& i) { return std::string(i.param.nome); });
+
+TEST(Programa, AjudaListaSubcomandosEExemplos)
+{
+    const Execucao r = Executa({"--help"});
+    EXPECT_EQ(r.codigo, 0);
+    for (const char* trecho : {"verificar", "sugerir", "xml", "--version", "Exemplos:",
+                               "trevandor-percurso sugerir --json RS AC"})
+        EXPECT_NE(r.saida.find(trecho), std::string::npos) << trecho;
+    const Execucao x = Executa({"xml", "--help"});
+    for (const char* trecho : {"--json", "-j,--tarefas", "CAMINHO"})
+        EXPECT_NE(x.saida.find(trecho), std::string::npos) << trecho;
+}
+
+TEST(Programa, ErroDeUsoEmPortuguesNaSaidaDeErro)
+{
+    const Execucao r = Executa({"sugerir", "RS", "EX"});
+    EXPECT_EQ(r.erro, "trevandor-percurso: sigla desconhecida: \"EX\" (use uma das 27 UFs, de AC a TO)\n"
+                      "Use --help para ver o uso.\n");
+}
+
+// ---- xml -------------------------------------------------------------------
+
+// A road MDF-e of version 3.00 around the given route.
+std::string Mdfe(const std::string& ini, const std::string& fim, const std::vector<std::string>& percurso,
+                 const std::string& modal = "1")
+{
+    std::string per;
+    for (const std::string& u : percurso)
+        per += "<infPercurso><UFPer>" + u + "</UFPer></infPercurso>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" "
+           "Id=\"MDFe43261299999999000191580010000000021000000029\"><ide><modal>"
+        + modal + "</modal><UFIni>" + ini + "</UFIni><UFFim>" + fim + "</UFFim>" + per
+        + "</ide></infMDFe></MDFe>\n";
+}
+
+class PastaTemporaria : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta = fs::temp_directory_path() / ("cli_test_" + std::to_string(getpid()));
+        fs::remove_all(pasta);
+        fs::create_directories(pasta);
+    }
+    void TearDown() override { fs::remove_all(pasta); }
+
+    void Escreve(const fs::path& nome, const std::string& texto)
+    {
+        fs::create_directories((pasta / nome).parent_path());
+        std::ofstream(pasta / nome, std::ios::binary) << texto;
+    }
+
+    fs::path pasta;
+};
+
+struct CasoDeArquivo {
+    const char* nome;
+    const char* arquivo;
+    std::string linha; // after "arquivo: "
+    int codigo;
+};
+
+void PrintTo(const CasoDeArquivo& c, std::ostream* os) { *os << c.nome; }
+
+class Arquivo : public testing::TestWithParam<CasoDeArquivo> {};
+
+TEST_P(Arquivo, UmaLinhaECodigo)
+{
+    const CasoDeArquivo& c = GetParam();
+    const Execucao r = Executa({"xml", c.arquivo});
+    EXPECT_EQ(r.saida, std::string(c.arquivo) + ": " + c.linha + "\n") << r.erro;
+    EXPECT_EQ(r.codigo, c.codigo);
+}
+
+const std::string kNaoEhMdfe = "erro: não é um MDF-e: falta o elemento MDFe do namespace "
+                               "http://www.portalfiscal.inf.br/mdfe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, Arquivo,
+    testing::Values(
+        CasoDeArquivo{"ValidoDentroDeMdfeProc", "valido-mdfeProc.xml", kValido, 0},
+        CasoDeArquivo{"InvalidoEloDoMeio", "invalido-elo.xml",
+                      "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", 1},
+        CasoDeArquivo{"Versao1DentroDeEnviMDFeModal01", "versao1-enviMDFe.xml", kValido, 0},
+        CasoDeArquivo{"NamespaceComPrefixo", "prefixo.xml", kValido, 0},
+        CasoDeArquivo{"AereoNaoVerificado", "aereo.xml",
+                      "não verificado: modal 2 (aéreo): o percurso só é verificado no modal rodoviário (1)", 0},
+        CasoDeArquivo{"ExteriorNaoVerificado", "exterior.xml",
+                      "não verificado: viagem de ou para o exterior (UF EX): não há divisas a verificar", 0},
+        CasoDeArquivo{"MarcaDeOrdemDeBytes", "bom.xml", kValido, 0},
+        CasoDeArquivo{"FinsDeLinhaCRLF", "crlf.xml", kValido, 0},
+        CasoDeArquivo{"Latin1Declarado", "latin1.xml", kValido, 0},
+        CasoDeArquivo{"TextoSemAparar", "espacos.xml",
+                      "A UF inicial (RS) NÃO faz divisa com a primeira UF ( SC) do Percurso.", 1},
+        CasoDeArquivo{"OutroDocumento", "nfe.xml", kNaoEhMdfe, 2},
+        CasoDeArquivo{"MDFeSemNamespace", "sem-namespace.xml", kNaoEhMdfe, 2},
+        CasoDeArquivo{"SemUFFim", "sem-uffim.xml", "erro: falta o elemento UFFim", 2},
+        CasoDeArquivo{"Inexistente", "nao-existe.xml", "erro: arquivo não encontrado", 2}),
+    [](const testing::TestParamInfo<CasoDeArquivo>& i) { return std::string(i.param.nome); });
+
+// One document for each rule a road route can break.
+TEST_F(PastaTemporaria, CadaRegraQuebradaNumDocumento)
+{
+    const struct {
+        const char* arquivo;
+        std::string xml;
+        const char* sentenca;
+    } casos[] = {
+        {"1-mesma-uf.xml", Mdfe("DF", "DF", {"GO"}),
+         "Para viagem dentro da mesma UF não é necessária informação do Percurso."},
+        {"2-vizinhas.xml", Mdfe("RS", "SC", {"PR"}),
+         "A UF inicial (RS) e UF final (SC) fazem divisa entre si, NÃO sendo necessário informar o Percurso."},
+        {"3-sem-percurso.xml", Mdfe("RS", "AC", {}),
+         "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o Percurso."},
+        {"4-inicial.xml", Mdfe("RS", "SP", {"RS", "SC"}), "UF Inicial (RS) não pode ser informada no Percurso."},
+        {"5-final.xml", Mdfe("RS", "SP", {"SC", "SP"}), "UF Final (SP) não pode ser informada no Percurso."},
+        {"6-primeiro-elo.xml", Mdfe("RS", "SP", {"PR", "SC"}),
+         "A UF inicial (RS) NÃO faz divisa com a primeira UF (PR) do Percurso."},
+        {"7-elo-do-meio.xml", Mdfe("RS", "MG", {"SC", "PR", "RJ"}),
+         "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso."},
+        {"8-ultimo-elo.xml", Mdfe("RS", "MG", {"SC", "PR"}),
+         "A UF final (MG) NÃO faz divisa com a última UF (PR) do Percurso."},
+    };
+    std::string esperado;
+    for (const auto& c : casos) {
+        Escreve(c.arquivo, c.xml);
+        esperado += "d/" + std::string(c.arquivo) + ": " + c.sentenca + "\n";
+    }
+    fs::rename(pasta, pasta.string() + "-d");
+    fs::create_directories(pasta);
+    fs::rename(pasta.string() + "-d", pasta / "d");
+    for (const char* j : {"1", "3"}) {
+        const Execucao r = Executa({"xml", "-j", j, "d"}, pasta);
+        EXPECT_EQ(r.saida, esperado) << "-j " << j;
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_EQ(r.erro, "8 documento(s): 0 válido(s), 8 inválido(s), 0 não verificado(s), 0 erro(s)\n");
+    }
+}
+
+TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
+{
+    const std::string valido = Mdfe("RS", "SP", {"SC", "PR"});
+    Escreve("truncado.xml", valido.substr(0, valido.size() / 2));
+    Escreve("vazio.xml", "");
+    Escreve("lixo.xml", std::string("\x00\xff\xfe\x01garbage\x80\x81", 14));
+    Escreve("entidades.xml", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                             "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><r>&b;&b;&b;</r>");
+    {
+        // Sparse: larger than any MDF-e without taking the disk.
+        std::ofstream f(pasta / "enorme.xml", std::ios::binary);
+        f.seekp(16 * 1024 * 1024);
+        f.put('x');
+    }
+    const Execucao r = Executa({"xml", "--json", "."}, pasta);
+    EXPECT_EQ(r.saida,
+              R"j({"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
+              "\n"
+              R"j({"arquivo":"./entidades.xml","resultado":"erro","mensagem":"não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe"})j"
+              "\n"
+              R"j({"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1 (byte 13): nenhum elemento no documento"})j"
+              "\n"
+              R"j({"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2 (byte 165): marca de fechamento não corresponde à de abertura, ou falta"})j"
+              "\n"
+              R"j({"arquivo":"./vazio.xml","resultado":"erro","mensagem":"arquivo vazio"})j"
+              "\n");
+    EXPECT_EQ(r.codigo, 2);
+}
+
+TEST_F(PastaTemporaria, PastaComLacoDeLinksEOutrosArquivos)
+{
+    Escreve("a/um.xml", Mdfe("RS", "SC", {}));
+    Escreve("a/b/dois.XML", Mdfe("RS", "AC", {}));
+    Escreve("a/b/leia-me.txt", "não é documento");
+    fs::create_directory_symlink("..", pasta / "a/b/volta"); // a loop back to a/
+    fs::create_directory_symlink(".", pasta / "a/aqui");
+    const Execucao r = Executa({"xml", "a"}, pasta);
+    EXPECT_EQ(r.saida, "a/b/dois.XML: A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo "
+                       "necessário informar o Percurso.\n"
+                       "a/um.xml: " + kValido + "\n");
+    EXPECT_EQ(r.codigo, 1);
+}
+
+TEST_F(PastaTemporaria, OrdemDosCaminhosEEntradaPadrao)
+{
+    Escreve("x.xml", Mdfe("RS", "SP", {"SC", "PR"}, "01"));
+    Escreve("p/z.xml", Mdfe("RS", "SC", {}));
+    Escreve("p/y.xml", Mdfe("RS", "SC", {"PR"}, "3"));
+    const Execucao r = Executa({"xml", "x.xml", "-", "p"}, pasta, (pasta / "x.xml").string());
+    EXPECT_EQ(r.saida, "x.xml: " + kValido + "\n-: " + kValido
+                           + "\np/y.xml: não verificado: modal 3 (aquaviário): o percurso só é verificado no "
+                             "modal rodoviário (1)\np/z.xml: "
+                           + kValido + "\n");
+    EXPECT_EQ(r.codigo, 0);
+}
+
+TEST(ProgramaJson, UmObjetoPorDocumento)
+{
+    const Execucao r = Executa({"xml", "--json", "valido-mdfeProc.xml", "invalido-elo.xml", "aereo.xml",
+                                "sem-uffim.xml"});
+    EXPECT_EQ(
+        r.saida,
+        R"j({"arquivo":"valido-mdfeProc.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"SP","percurso":["SC","PR"],"modal":1})j"
+        "\n"
+        R"j({"arquivo":"invalido-elo.xml","resultado":"invalido","mensagem":"A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"MG","percurso":["SC","PR","RJ"],"modal":1,"sugestoes":[["SC","PR","MS"],["SC","PR","SP"]]})j"
+        "\n"
+        R"j({"arquivo":"aereo.xml","resultado":"nao_verificado","mensagem":"modal 2 (aéreo): o percurso só é verificado no modal rodoviário (1)","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"AM","percurso":["BA"],"modal":2})j"
+        "\n"
+        R"j({"arquivo":"sem-uffim.xml","resultado":"erro","mensagem":"falta o elemento UFFim","chave":"43261299999999000191580010000000011000000010"})j"
+        "\n");
+    EXPECT_EQ(r.codigo, 2);
+}
+
+} // namespace
