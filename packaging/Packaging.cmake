@@ -34,7 +34,7 @@ if(UNIX AND NOT APPLE)
     set(CPACK_PACKAGE_CONTACT "Trevandor <trevandor@localhost>")
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MDF-e route checker (validador de percurso de MDF-e)")
     set(CPACK_PACKAGE_DESCRIPTION
-        "Checks whether the route of an MDF-e, the Brazilian electronic manifest for road freight, agrees with the borders between the federative units, and draws a valid route on a map of Brazil.")
+        "Checks whether the route of an MDF-e, the Brazilian electronic manifest for road freight, agrees with the borders between the federative units, and draws a valid route on a map of Brazil. The command-line companion trevandor-percurso checks the routes inside MDF-e XML files in batch and suggests the shortest routes.")
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)

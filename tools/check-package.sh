@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target trevandor
+cmake --build "$build" -j"$(nproc)" --target trevandor trevandor-percurso
 (cd "$build" && rm -f ./*.deb && cpack -G DEB)
 deb=$(ls "$build"/trevandor_*.deb)
 echo "package: $deb"
@@ -16,7 +16,7 @@ echo "package: $deb"
 falha() { echo "check-package: $*" >&2; exit 1; }
 
 conteudo=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/bin/trevandor \
+for f in ./usr/bin/trevandor ./usr/bin/trevandor-percurso ./usr/share/man/man1/trevandor-percurso.1.gz \
          ./usr/share/applications/org.trevandor.Trevandor.desktop \
          ./usr/share/metainfo/org.trevandor.Trevandor.metainfo.xml \
          ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.trevandor.Trevandor.png; do
@@ -40,5 +40,9 @@ appstreamcli validate --no-net --pedantic "$tmp/usr/share/metainfo/org.trevandor
 if ldd "$tmp/usr/bin/trevandor" | grep -q "not found"; then
     falha "unresolved libraries: $(ldd "$tmp/usr/bin/trevandor" | grep 'not found')"
 fi
+if ldd "$tmp/usr/bin/trevandor-percurso" | grep -q "libQt"; then
+    falha "trevandor-percurso links Qt"
+fi
+[ "$("$tmp/usr/bin/trevandor-percurso" sugerir RS SP)" = "SC PR" ] || falha "trevandor-percurso does not answer"
 bash tests/smoke.sh "$tmp/usr/bin/trevandor" window/images/mapa.bmp
 echo "check-package: ok"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# trevandor-percurso xml against cat and xmllint over the same folder of
+# MDF-e documents (about 6 KB each, varied routes: valid, broken, by air,
+# abroad), side by side in one hyperfine run; then the program's peak memory.
+#   bench/xml_bench.sh BUILD_DIR [FILES] [RUNS]
+set -euo pipefail
+build=${1:?build dir}
+arquivos=${2:-20000}
+execucoes=${3:-10}
+programa=$(realpath "$build/cli/trevandor-percurso")
+[ -x "$programa" ] || { echo "build $programa first"; exit 1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+pasta=$tmp/mdfe
+mkdir -p "$pasta"
+
+# The shortest routes of every pair, to draw valid trips from.
+siglas=(AC AL AM AP BA CE DF ES GO MA MG MS MT PA PB PE PI PR RJ RN RO RR RS SC SE SP TO)
+for a in "${siglas[@]}"; do
+    for b in "${siglas[@]}"; do
+        "$programa" sugerir "$a" "$b" | head -n 1 | sed "s/^/$a $b /"
+    done
+done >"$tmp/rotas"
+
+awk -v n="$arquivos" -v pasta="$pasta" 'BEGIN { srand(20261215) }
+{ rota[NR] = $0 }
+END {
+    for (i = 0; i < n; i++) {
+        split(rota[1 + int(rand() * NR)], u, " ")
+        ini = u[1]; fim = u[2]; k = 0
+        for (j = 3; j in u; j++) per[++k] = u[j]
+        modal = "1"; r = rand()
+        if (r < 0.10) modal = "2"
+        else if (r < 0.15) fim = "EX"
+        else if (r < 0.30 && k > 1) { per[1] = per[k]; }   # a broken link
+        arq = sprintf("%s/%06d.xml", pasta, i)
+        chave = sprintf("4326129999999900019158001%09d1%08d0", i, i)
+        printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" Id=\"MDFe%s\">\n", chave > arq
+        printf "<ide><cUF>43</cUF><tpAmb>2</tpAmb><tpEmit>2</tpEmit><mod>58</mod><serie>1</serie><nMDF>%d</nMDF><cMDF>%08d</cMDF><cDV>0</cDV><modal>%s</modal><dhEmi>2026-12-15T08:00:00-03:00</dhEmi><tpEmis>1</tpEmis><procEmi>0</procEmi><verProc>bench</verProc><UFIni>%s</UFIni><UFFim>%s</UFFim>\n", i, i, modal, ini, fim > arq
+        printf "<infMunCarrega><cMunCarrega>4314902</cMunCarrega><xMunCarrega>MUNICIPIO DE CARGA</xMunCarrega></infMunCarrega>\n" > arq
+        for (j = 1; j <= k; j++) printf "<infPercurso><UFPer>%s</UFPer></infPercurso>", per[j] > arq
+        printf "\n</ide><emit><CNPJ>99999999000191</CNPJ><IE>0000000000</IE><xNome>TRANSPORTADORA FICTICIA DE TESTE</xNome><enderEmit><xLgr>RUA DE TESTE</xLgr><nro>1</nro><cMun>4314902</cMun><xMun>MUNICIPIO</xMun><UF>RS</UF></enderEmit></emit>\n" > arq
+        printf "<infModal versaoModal=\"3.00\"><rodo><infANTT><RNTRC>00000000</RNTRC></infANTT><veicTracao><placa>AAA0A00</placa><tara>10000</tara><condutor><xNome>CONDUTOR FICTICIO</xNome><CPF>00000000000</CPF></condutor><tpRod>02</tpRod><tpCar>02</tpCar><UF>RS</UF></veicTracao></rodo></infModal>\n<infDoc><infMunDescarga><cMunDescarga>3550308</cMunDescarga><xMunDescarga>MUNICIPIO DE DESCARGA</xMunDescarga>\n" > arq
+        for (j = 0; j < 60; j++) printf "<infNFe><chNFe>432612999999990001915500100000%04d1%08d</chNFe></infNFe>\n", j, i > arq
+        printf "</infMunDescarga></infDoc><tot><qNFe>60</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot></infMDFe></MDFe>\n<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><chMDFe>%s</chMDFe><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe></mdfeProc>\n", chave > arq
+        close(arq)
+        delete per
+    }
+}' "$tmp/rotas"
+
+echo "$(ls "$pasta" | wc -l) files, $(du -sh --apparent-size "$pasta" | cut -f1) in all"
+hyperfine --warmup 1 --runs "$execucoes" -i --export-json "$build/xml_bench.json" \
+    -n cat "cat $pasta/*.xml" \
+    -n xmllint "xmllint --noout $pasta/*.xml" \
+    -n trevandor-percurso "$programa xml --json $pasta"
+
+/usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" || true
+tail -n 1 "$tmp/tempo"
