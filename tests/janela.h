@@ -7,14 +7,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QWidgetAction>
+
+#include <cstring>
 
 #include <functional>
 #include <memory>
+
+// Every wait for a condition ends by this bound.
+inline constexpr int kEsperaMs = 5000;
 
 struct Janela {
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
@@ -86,29 +94,119 @@ struct Janela {
         Fim()->setCurrentText(fim);
     }
 
-    // Presses the clear button and answers its question: "&Sim", "&Não",
-    // or an empty text to close the box without a button.
+    // Runs `acao`, which may open a modal box, and answers the box from
+    // inside its loop: "&Sim", "&Não", or an empty text to close it without
+    // a button. `olha` sees the box first. The waiting is bounded, the timer
+    // dies with this call, and the box is always closed, so nothing outlives
+    // it and a test that fails cannot leave a box open.
+    struct Caixa {
+        bool apareceu = false;
+        QString titulo, texto;
+    };
+    static Caixa Responde(const std::function<void()>& acao, const QString& resposta,
+                          const std::function<void(QMessageBox*)>& olha = {})
+    {
+        Caixa c;
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QMessageBox* caixa = nullptr;
+            c.apareceu = QTest::qWaitFor(
+                [&] { return (caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; },
+                kEsperaMs);
+            if (!caixa)
+                return;
+            c.titulo = caixa->windowTitle();
+            c.texto = caixa->text();
+            if (olha)
+                olha(caixa);
+            for (QAbstractButton* b : caixa->buttons())
+                if (!resposta.isEmpty() && b->text() == resposta) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            caixa->close();
+        });
+        vigia.start(0);
+        acao();
+        return c;
+    }
+
+    // Presses the clear button and answers its question.
     QString LimpaRespondendo(const QString& resposta)
     {
-        QString texto, titulo;
-        std::function<void()> responde = [&] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caixa) {
-                QTimer::singleShot(5, responde);
-                return;
-            }
-            texto = caixa->text();
-            titulo = caixa->windowTitle();
-            if (resposta.isEmpty()) {
-                caixa->close();
-                return;
-            }
-            for (QAbstractButton* b : caixa->buttons())
-                if (b->text() == resposta)
-                    QTest::mouseClick(b, Qt::LeftButton);
-        };
-        QTimer::singleShot(0, responde);
-        Clica("SpeedButton3");
-        return titulo + "|" + texto;
+        const Caixa c = Responde([&] { Clica("SpeedButton3"); }, resposta);
+        return c.titulo + "|" + c.texto;
+    }
+
+    // ---- the suggestions menu of the route list ----
+
+    // Opens it with the right button, through the window as a windowing
+    // system would send the click; null when it did not open in time.
+    QMenu* AbreMenuComOBotaoDireito()
+    {
+        const QPoint p = Rota()->viewport()->mapTo(form.get(), QPoint(20, 20));
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, p);
+        return MenuAberto();
+    }
+    static QMenu* MenuAberto()
+    {
+        QMenu* m = nullptr;
+        const bool abriu = QTest::qWaitFor(
+            [&] { return (m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr && m->isVisible(); },
+            kEsperaMs);
+        return abriu ? m : nullptr;
+    }
+    // The entries below the title, enabled or not.
+    static QList<QAction*> Entradas(QMenu* m)
+    {
+        QList<QAction*> r;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a))
+                r << a;
+        return r;
+    }
+    static QStringList Textos(const QList<QAction*>& acoes)
+    {
+        QStringList r;
+        for (QAction* a : acoes)
+            r << a->text();
+        return r;
+    }
+    static QString Titulo(QMenu* m)
+    {
+        for (QAction* a : m->actions())
+            if (auto* w = qobject_cast<QWidgetAction*>(a))
+                if (auto* l = qobject_cast<QLabel*>(w->defaultWidget()))
+                    return l->text();
+        return {};
+    }
+    static void EscolheComOMouse(QMenu* m, QAction* a)
+    {
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+    }
+
+    QStringList Marcadas() const
+    {
+        QStringList r;
+        for (int i = 0; i < Marcas()->count(); ++i)
+            if (Marcas()->Checked(i))
+                r << Marcas()->item(i)->text();
+        return r;
     }
 };
+
+// Images equal pixel for pixel; Qt compares indexed images a pixel at a
+// time through their palettes, far too slowly for thousands of looks.
+inline bool MesmaImagem(const QImage& a, const QImage& b)
+{
+    if (a.cacheKey() == b.cacheKey())
+        return true;
+    if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable())
+        return false;
+    const qsizetype n = qsizetype(a.width()) * a.depth() / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(n)) != 0)
+            return false;
+    return true;
+}

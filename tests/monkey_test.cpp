@@ -1,7 +1,8 @@
-// Thousands of random user actions on the real window, from a fixed start
-// of the random sequence so that a failure can be replayed. After each
-// action: the route list holds each ticked sigla once and nothing else, the
-// start-up map is untouched, and the panel and map agree with the rules.
+// Thousands of random user actions on the real window, suggested routes
+// among them, from a fixed start of the random sequence so that a failure
+// can be replayed. After each action: the route list holds each ticked sigla
+// once and nothing else, the start-up map is untouched, and the panel and
+// map agree with the rules.
 
 #include "janela.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kAcoes = 3000;
 constexpr std::uint32_t kInicioDaSequencia = 20261215;
+constexpr QRgb kVermelho = 0xFFFF0000u;
 
 class Macaco : public testing::Test {
 protected:
@@ -23,6 +25,7 @@ protected:
     {
         ASSERT_TRUE(j.Mostra());
         original = j.form->Original().Bitmap().copy();
+        originalRgb = original.convertToFormat(QImage::Format_RGB32);
     }
 
     int Sorteia(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gerador); }
@@ -30,7 +33,7 @@ protected:
     std::string Acao()
     {
         TCheckListBox* marcas = j.Marcas();
-        switch (Sorteia(12)) {
+        switch (Sorteia(13)) {
         case 0:
         case 1: {
             const int i = Sorteia(27);
@@ -79,6 +82,8 @@ protected:
             QTest::mouseClick(rotulos.at(Sorteia(rotulos.size())), Qt::LeftButton);
             return "label click";
         }
+        case 11:
+            return Sugestao();
         default: {
             QComboBox* combo = Sorteia(2) ? j.Inicio() : j.Fim();
             combo->setFocus();
@@ -114,31 +119,68 @@ protected:
         }
     }
 
+    // Right click on the route list, then an entry (by mouse or keys) or
+    // Escape; a question to replace a route is answered at random.
+    std::string Sugestao()
+    {
+        QMenu* menu = j.AbreMenuComOBotaoDireito();
+        if (!menu) {
+            ADD_FAILURE() << "the menu did not open";
+            return "menu";
+        }
+        const QList<QAction*> entradas = Janela::Entradas(menu);
+        const int k = Sorteia(entradas.size() + 1);
+        if (k == entradas.size() || !entradas[k]->isEnabled()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return "menu closed";
+        }
+        const bool tinhaRota = j.Rota()->count() > 0;
+        const char* respostas[] = {"&Sim", "&Não", ""};
+        const char* r = respostas[Sorteia(3)];
+        const bool porTeclado = Sorteia(2) == 1;
+        const Janela::Caixa caixa = Janela::Responde(
+            [&] {
+                if (porTeclado) {
+                    for (int i = 0; i <= k; ++i)
+                        QTest::keyClick(menu, Qt::Key_Down);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                } else {
+                    Janela::EscolheComOMouse(menu, entradas[k]);
+                }
+            },
+            QString::fromUtf8(r));
+        EXPECT_EQ(caixa.apareceu, tinhaRota);
+        if (!tinhaRota || std::string(r) == "&Sim")
+            desenho.reset(); // the map was restored
+        return std::string("suggestion ") + std::to_string(k) + (porTeclado ? " by keys" : " by mouse")
+               + (tinhaRota ? std::string(" answered ") + r : "");
+    }
+
     void ConfereMapa()
     {
-        const QImage mapa = j.Mapa()->Picture().Bitmap();
+        const QImage& mapa = j.Mapa()->Picture().Bitmap();
         if (!desenho) {
-            ASSERT_EQ(mapa, original);
+            ASSERT_TRUE(MesmaImagem(mapa, original));
             return;
         }
-        // Pixel by pixel only when the picture changed since the last look.
-        if (mapa == ultimoConferido)
+        // Only when the picture changed since the last look.
+        if (mapa.cacheKey() == ultimoConferido)
             return;
-        const QImage m = mapa.convertToFormat(QImage::Format_RGB32);
-        const QImage o = original.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(mapa.format(), QImage::Format_RGB32);
         for (std::size_t k = 0; k + 1 < desenho->size(); ++k) {
             const TPonto a = (*desenho)[k], b = (*desenho)[k + 1];
             for (int t = 0; t <= 8; ++t)
-                ASSERT_EQ(m.pixel(a.X + (b.X - a.X) * t / 8, a.Y + (b.Y - a.Y) * t / 8), 0xFFFF0000u);
+                ASSERT_EQ(mapa.pixel(a.X + (b.X - a.X) * t / 8, a.Y + (b.Y - a.Y) * t / 8), kVermelho);
         }
-        for (int y = 0; y < m.height(); ++y) {
-            for (int x = 0; x < m.width(); ++x) {
-                if (m.pixel(x, y) != 0xFFFF0000u) {
-                    ASSERT_EQ(m.pixel(x, y), o.pixel(x, y)) << "at " << x << "," << y;
-                }
-            }
+        // Everything not red is the start-up map.
+        for (int y = 0; y < mapa.height(); ++y) {
+            const auto* m = reinterpret_cast<const QRgb*>(mapa.constScanLine(y));
+            const auto* o = reinterpret_cast<const QRgb*>(originalRgb.constScanLine(y));
+            for (int x = 0; x < mapa.width(); ++x)
+                if (m[x] != kVermelho && m[x] != o[x])
+                    FAIL() << "map changed at " << x << "," << y;
         }
-        ultimoConferido = mapa.copy();
+        ultimoConferido = mapa.cacheKey();
     }
 
     void ConfereRota()
@@ -155,7 +197,8 @@ protected:
 
     Janela j;
     QImage original;
-    QImage ultimoConferido;
+    QImage originalRgb;
+    qint64 ultimoConferido = 0;
     std::mt19937 gerador{kInicioDaSequencia};
     std::optional<std::vector<TPonto>> desenho;
 };
@@ -172,7 +215,7 @@ TEST_F(Macaco, AcoesAoAcaso)
             validas += desenho.has_value();
         }
         ConfereRota();
-        ASSERT_EQ(j.form->Original().Bitmap(), original);
+        ASSERT_TRUE(MesmaImagem(j.form->Original().Bitmap(), original));
         ConfereMapa();
         if (HasFatalFailure() || HasNonfatalFailure())
             return;

@@ -1,37 +1,48 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display, waits for its window,
 # checks its size, that the map and the unit labels show, ticks SC and PR,
-# chooses SP as the final unit, validates, checks that a red route is drawn,
-# and closes the program.
-#   smoke.sh PROGRAM MAP_BMP [SCREENSHOT.png]
+# chooses SP as the final unit, validates, checks that a red route is drawn;
+# then chooses AC, opens the suggestions menu with the right button, picks
+# its first entry, answers Yes to replacing the route, validates again, and
+# closes the program. Every wait is for a condition, with a bound.
+#   smoke.sh PROGRAM MAP_BMP [SCREENSHOT.png [MENU_SCREENSHOT.png]]
 set -euo pipefail
 
 programa=$1
 mapa=$2
 saida=${3:-}
+saidaMenu=${4:-}
 tmp=$(mktemp -d)
 trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
 falha() { echo "smoke: $*" >&2; exit 1; }
 
+# espera WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds, 10 s at most.
+espera() {
+    local oque=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    falha "timed out waiting for $oque"
+}
+
 # -displayfd picks a free display number and writes it when ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || falha "Xvfb did not start"
+espera "Xvfb" test -s "$tmp/display"
 export DISPLAY=":$(cat "$tmp/display")"
 
 QT_QPA_PLATFORM=xcb "$programa" >"$tmp/programa.log" 2>&1 &
 pid=$!
 
 janela=""
-for _ in $(seq 100); do
-    janela=$(xwininfo -root -tree 2>/dev/null | awk '/"Trevandor": \("trevandor"/ {print $1; exit}')
-    [ -n "$janela" ] && break
-    sleep 0.1
-done
-[ -n "$janela" ] || { cat "$tmp/programa.log"; falha "no window appeared"; }
-sleep 0.5 # first paint
+acha_janela() {
+    janela=$(xwininfo -root -tree 2>/dev/null | awk '/"Trevandor": \("trevandor"/ && /925x674/ {print $1; exit}')
+    [ -n "$janela" ]
+}
+espera "the window" acha_janela
 
 info=$(xwininfo -id "$janela")
 largura=$(awk '/Width:/ {print $2}' <<<"$info")
@@ -39,33 +50,95 @@ altura=$(awk '/Height:/ {print $2}' <<<"$info")
 [ "$largura" = 925 ] && [ "$altura" = 674 ] || falha "window is ${largura}x${altura}, not 925x674"
 echo "window $janela: ${largura}x${altura}"
 
-import -window "$janela" "$tmp/inicio.png"
 # The map shows: the picture in the window differs from the map file only
 # where the labels cover it, and the labels do cover some of it.
-convert "$tmp/inicio.png" -crop 640x605+272+8 +repage "$tmp/mapa-na-tela.png"
-diferentes=$(compare -metric AE "$tmp/mapa-na-tela.png" "$mapa" null: 2>&1 || true)
+diferentes=0
+mapa_mostra() {
+    import -window "$janela" "$tmp/inicio.png" 2>/dev/null || return 1
+    convert "$tmp/inicio.png" -crop 640x605+272+8 +repage "$tmp/mapa-na-tela.png"
+    diferentes=$(compare -metric AE "$tmp/mapa-na-tela.png" "$mapa" null: 2>&1 || true)
+    [ "$diferentes" -gt 1000 ] && [ "$diferentes" -lt 30000 ]
+}
+espera "the map with its labels (last count of differing pixels: $diferentes)" mapa_mostra
 echo "map pixels covered by labels: $diferentes"
-[ "$diferentes" -gt 1000 ] || falha "the labels do not show ($diferentes pixels differ)"
-[ "$diferentes" -lt 30000 ] || falha "the map does not show ($diferentes pixels differ)"
+
+# Red pixels of the route on the map, in a fresh screenshot.
+vermelhos=0
+conta_vermelhos() {
+    import -window "$janela" "$tmp/tela.png" 2>/dev/null || return 1
+    vermelhos=$(convert "$tmp/tela.png" -crop 640x605+272+8 +repage -fill black +opaque 'rgb(255,0,0)' \
+        -fill white -opaque 'rgb(255,0,0)' -format '%[fx:round(mean*w*h)]' info:)
+}
+rota_desenhada() { conta_vermelhos && [ "$vermelhos" -gt "$1" ] && [ "$vermelhos" != "${2:-}" ]; }
+
+# A window of the program's other than the main one is showing: a menu,
+# or the list of a drop-down.
+menu=""
+acha_menu() {
+    menu=""
+    local id
+    for id in $(xwininfo -root -tree | awk '/"Trevandor": \("trevandor"/ {print $1}'); do
+        [ "$id" = "$janela" ] && continue
+        xwininfo -id "$id" | grep -q "IsViewable" && menu=$id && return 0
+    done
+    return 1
+}
+sem_menu() { ! acha_menu; }
+
+# X events reach the program in the order sent; what needs a wait is what
+# they make the program show.
+clica() { xdotool mousemove --window "$janela" "$1" "$2" click "${3:-1}"; }
+escolhe_final() { # chooses the final unit with the keys given
+    # The focus goes there by Tab from the route list (route list, starting
+    # unit, final unit), so no list opens. Navigation keys, not typing: a
+    # typed search would join letters typed moments before.
+    clica 146 500
+    xdotool key Tab Tab "$@"
+}
 
 # Tick SC (item 23) and PR (item 17) in their tick boxes, make SP the final
-# unit by typing it into the focused drop-down list, and validate.
-clica() { xdotool mousemove --window "$janela" "$1" "$2" click 1; sleep 0.2; }
+# unit, and validate.
 clica 18 $((112 + 2 + 23 * 15 + 7))
 clica 18 $((112 + 2 + 17 * 15 + 7))
-clica 90 68
-xdotool key Escape
-sleep 0.2
-xdotool type --delay 50 SP
-sleep 0.3
+escolhe_final End Up # SP, next to last
 clica 215 371
-sleep 0.5
-import -window "$janela" "$tmp/valido.png"
-vermelhos=$(convert "$tmp/valido.png" -crop 640x605+272+8 +repage -fill black +opaque 'rgb(255,0,0)' \
-    -fill white -opaque 'rgb(255,0,0)' -format '%[fx:round(mean*w*h)]' info:)
+espera "the route RS, SC, PR, SP drawn in red" rota_desenhada 200
 echo "red route pixels: $vermelhos"
-[ "$vermelhos" -gt 200 ] || falha "no route was drawn"
-[ -n "$saida" ] && cp "$tmp/valido.png" "$saida"
+[ -n "$saida" ] && cp "$tmp/tela.png" "$saida"
+antes=$vermelhos
+
+# The suggestions menu for RS to AC, by the right button on the route list.
+escolhe_final Home # AC
+clica 146 420 3
+espera "the suggestions menu" acha_menu
+echo "menu $menu: $(xwininfo -id "$menu" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+if [ -n "$saidaMenu" ]; then
+    # The menu over the left of the window, as a person sees it.
+    import -window root "$tmp/raiz.png"
+    x=$(xwininfo -id "$janela" | awk '/Absolute upper-left X:/ {print $4}')
+    y=$(xwininfo -id "$janela" | awk '/Absolute upper-left Y:/ {print $4}')
+    convert "$tmp/raiz.png" -crop "560x560+$x+$y" +repage "$saidaMenu"
+fi
+
+# First entry (SC → PR → MS → MT → AM); a route is there, so the program
+# asks before replacing it: answer Yes by its accelerator.
+xdotool key Down Return
+# The box is there when it shows and has the keyboard: keys sent before
+# would reach the blocked main window.
+pergunta() {
+    local caixa
+    caixa=$(xwininfo -root -tree | awk '/"Confirmação"/ {print $1; exit}')
+    [ -n "$caixa" ] && xwininfo -id "$caixa" | grep -q IsViewable \
+        && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((caixa))" ]
+}
+espera "the question to replace the route" pergunta
+xdotool key alt+s
+# The accelerator presses the button a moment later, as a click shows.
+sem_pergunta() { ! xwininfo -root -tree | grep -q '"Confirmação"' || ! pergunta; }
+espera "the question to close" sem_pergunta
+clica 215 371
+espera "the suggested route RS, SC, PR, MS, MT, AM, AC drawn in red" rota_desenhada 200 "$antes"
+echo "red pixels of the suggested route: $vermelhos"
 
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null || true

@@ -1,5 +1,6 @@
 #include "janela.h"
 
+#include "window/SugerePercurso.h"
 #include "window/VerificaPercurso.h"
 
 #include <QAccessible>
@@ -109,8 +110,8 @@ TEST_F(Tela, ControlesNoLugar)
 TEST_F(Tela, PainelAcompanhaABordaDeBaixo)
 {
     j.form->resize(1100, 760);
-    QTest::qWait(20);
-    EXPECT_EQ(j.Painel()->geometry(), QRect(0, 710, 1100, 50));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return j.Painel()->geometry() == QRect(0, 710, 1100, 50); }, kEsperaMs))
+        << j.Painel()->geometry().y();
     EXPECT_EQ(j.Mapa()->geometry(), QRect(272, 8, 640, 605));
     EXPECT_EQ(j.Marcas()->geometry(), QRect(8, 112, 76, 416));
 }
@@ -316,26 +317,24 @@ TEST_F(Tela, LimparPergunta)
 TEST(CaixaDePergunta, RespostasEBotaoPadrao)
 {
     const struct {
-        const char* clicar;
+        const char* clicar; // empty: Escape
         int resposta;
     } casos[] = {{"&Sim", IDYES}, {"&Não", IDNO}, {"", IDCANCEL}};
     for (const auto& c : casos) {
         bool padraoEhNao = false;
-        QTimer::singleShot(0, [&] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(caixa, nullptr);
-            padraoEhNao = caixa->defaultButton()->text() == QString::fromUtf8("&Não")
+        int resposta = 0;
+        const auto olha = [&](QMessageBox* caixa) {
+            padraoEhNao = caixa->defaultButton() && caixa->defaultButton()->text() == QString::fromUtf8("&Não")
                           && caixa->icon() == QMessageBox::Question && caixa->buttons().size() == 2;
-            const QString clicar = QString::fromUtf8(c.clicar);
-            if (clicar.isEmpty())
+            if (!*c.clicar)
                 QTest::keyClick(caixa, Qt::Key_Escape);
-            for (QAbstractButton* b : caixa->buttons())
-                if (!clicar.isEmpty() && b->text() == clicar)
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        EXPECT_EQ(MessageBox(nullptr, "texto", "titulo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), c.resposta)
-            << c.clicar;
-        EXPECT_TRUE(padraoEhNao);
+        };
+        const Janela::Caixa caixa = Janela::Responde(
+            [&] { resposta = MessageBox(nullptr, "texto", "titulo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2); },
+            QString::fromUtf8(c.clicar), olha);
+        EXPECT_TRUE(caixa.apareceu) << c.clicar;
+        EXPECT_EQ(resposta, c.resposta) << c.clicar;
+        EXPECT_TRUE(padraoEhNao) << c.clicar;
     }
 }
 
@@ -414,10 +413,13 @@ TEST_P(Validar, PainelEMapa)
     EsperaSegmentosVermelhos(img, pontos);
     EsperaSoALinhaMudou(img, j.form->Original().Bitmap());
     // Shown on screen without anyone asking for a repaint.
-    QTest::qWait(50);
-    const QImage tela = j.form->screen()->grabWindow(j.form->winId()).toImage();
     const QPoint meio = (NoMapa(pontos[0]) + NoMapa(pontos[1])) / 2 + QPoint(272, 8);
-    EXPECT_EQ(tela.pixel(meio * tela.devicePixelRatio()), kVermelho);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage tela = j.form->screen()->grabWindow(j.form->winId()).toImage();
+            return tela.pixel(meio * tela.devicePixelRatio()) == kVermelho;
+        },
+        kEsperaMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -464,8 +466,9 @@ TEST_F(Tela, SequenciasDeValidacao)
     EsperaSegmentosVermelhos(j.Mapa()->Picture().Bitmap(), {"RS", "SC", "PR"});
 
     j.Escolhe("RS", "SC");
-    j.Valida(); // a different valid trip replaces the first one
+    j.Valida(); // neighbours with a route given: fails, and the drawn route goes
     EXPECT_EQ(j.Painel()->FontColor(), clRed);
+    EXPECT_EQ(j.Mapa()->Picture().Bitmap(), original);
     j.LimpaRespondendo(QString::fromUtf8("&Sim"));
     j.Escolhe("RS", "SC");
     j.Valida();
@@ -499,19 +502,16 @@ namespace {
 
 TEST(TextosDaPlataforma, EmPortuguesESimNaoMantidos)
 {
-    ASSERT_TRUE(CarregaTraducoesDoQt(*QCoreApplication::instance()))
-        << "Qt's Portuguese translations are not installed (qt6-translations-l10n)";
+    if (!CarregaTraducoesDoQt(*QCoreApplication::instance()))
+        GTEST_SKIP() << "Qt's Portuguese translations are not installed here (package qt6-translations-l10n)";
     // The context menu of a text box, for one.
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QString::fromUtf8("&Copiar"));
     QStringList textos;
-    QTimer::singleShot(0, [&] {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(caixa, nullptr);
-        for (QAbstractButton* b : caixa->buttons())
-            textos << b->text();
-        caixa->close();
-    });
-    MessageBox(nullptr, "texto", "titulo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    Janela::Responde([] { MessageBox(nullptr, "texto", "titulo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2); },
+                     QString(), [&](QMessageBox* caixa) {
+                         for (QAbstractButton* b : caixa->buttons())
+                             textos << b->text();
+                     });
     textos.sort();
     EXPECT_EQ(textos, QStringList({QString::fromUtf8("&Não"), QString::fromUtf8("&Sim")}));
 }
@@ -539,6 +539,148 @@ TEST_F(Tela, CadaControleTemNomeAcessivelEmPortugues)
     EXPECT_EQ(controles, 14 + 27);
     for (auto* b : j.form->findChildren<QAbstractButton*>())
         EXPECT_TRUE(b->shortcut().isEmpty()) << "no shortcuts";
+}
+
+} // namespace
+
+// ---- suggested routes ------------------------------------------------------
+
+namespace {
+
+const QString kSubstituir = QString::fromUtf8("Confirmação|Substituir o Percurso selecionado pelo sugerido ?");
+
+TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
+{
+    // A route drawn earlier, and an answer in the panel, before the menu.
+    j.Escolhe("RS", "SC");
+    j.Valida();
+    ASSERT_NE(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap());
+    j.Escolhe("RS", "AC");
+    QSignalSpy cliques(j.Marcas(), &TCheckListBox::ItemClick);
+
+    QMenu* menu = j.AbreMenuComOBotaoDireito();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Janela::Titulo(menu), QString::fromUtf8("Percursos sugeridos de RS para AC"));
+    EXPECT_EQ(menu->accessibleName(), QString::fromUtf8("Percursos sugeridos de RS para AC"));
+    const QList<QAction*> entradas = Janela::Entradas(menu);
+    EXPECT_EQ(Janela::Textos(entradas), QStringList({QString::fromUtf8("SC → PR → MS → MT → AM"),
+                                                     QString::fromUtf8("SC → PR → MS → MT → RO")}));
+    ASSERT_EQ(entradas.size(), 2);
+    EXPECT_TRUE(entradas[1]->isEnabled());
+
+    // The route list was empty: no question.
+    const Janela::Caixa caixa = Janela::Responde([&] { Janela::EscolheComOMouse(menu, entradas[1]); }, "&Não");
+    EXPECT_FALSE(caixa.apareceu);
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR", "MS", "MT", "RO"}));
+    EXPECT_EQ(j.Marcadas(), QStringList({"MS", "MT", "PR", "RO", "SC"}));
+    EXPECT_TRUE(MesmaImagem(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap()));
+    EXPECT_EQ(cliques.count(), 0);
+    EXPECT_EQ(j.Inicio()->currentText(), "RS");
+    EXPECT_EQ(j.Fim()->currentText(), "AC");
+    EXPECT_EQ(j.Painel()->Caption(), kValido) << "the panel keeps the last answer";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    j.Valida();
+    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+}
+
+TEST_F(Tela, MenuDeSugestoesPeloTeclado)
+{
+    j.Escolhe("RS", "MG");
+    j.Marca({"SC"});
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        int descidas; // Down presses to the entry picked
+        QStringList rota;
+    } casos[] = {{Qt::Key_Menu, Qt::NoModifier, 1, {"SC", "PR", "MS"}},
+                 {Qt::Key_F10, Qt::ShiftModifier, 2, {"SC", "PR", "SP"}}};
+    for (const auto& c : casos) {
+        j.Rota()->setFocus();
+        QTest::keyClick(j.Rota(), c.tecla, c.modificadores);
+        QMenu* menu = Janela::MenuAberto();
+        ASSERT_NE(menu, nullptr) << c.tecla;
+        EXPECT_EQ(Janela::Textos(Janela::Entradas(menu)),
+                  QStringList({QString::fromUtf8("SC → PR → MS"), QString::fromUtf8("SC → PR → SP")}));
+        const Janela::Caixa caixa = Janela::Responde(
+            [&] {
+                for (int i = 0; i < c.descidas; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            },
+            "&Sim");
+        EXPECT_EQ(caixa.titulo + "|" + caixa.texto, kSubstituir);
+        EXPECT_EQ(j.ItensDaRota(), c.rota);
+    }
+    // Escape closes the menu and changes nothing.
+    QTest::keyClick(j.Rota(), Qt::Key_Menu);
+    QMenu* menu = Janela::MenuAberto();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kEsperaMs));
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR", "SP"}));
+}
+
+TEST_F(Tela, SubstituirSoComSim)
+{
+    j.Escolhe("RS", "SP");
+    j.Marca({"SC", "MS"});
+    j.Valida(); // fails; the question must still be asked before replacing
+    for (const char* resposta : {"&Não", ""}) {
+        QMenu* menu = j.AbreMenuComOBotaoDireito();
+        ASSERT_NE(menu, nullptr);
+        const Janela::Caixa caixa = Janela::Responde(
+            [&] { Janela::EscolheComOMouse(menu, Janela::Entradas(menu).at(0)); }, QString::fromUtf8(resposta));
+        EXPECT_EQ(caixa.titulo + "|" + caixa.texto, kSubstituir) << resposta;
+        EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "MS"})) << resposta;
+        EXPECT_EQ(j.Marcadas(), QStringList({"MS", "SC"})) << resposta;
+    }
+    QMenu* menu = j.AbreMenuComOBotaoDireito();
+    ASSERT_NE(menu, nullptr);
+    Janela::Responde([&] { Janela::EscolheComOMouse(menu, Janela::Entradas(menu).at(0)); }, "&Sim");
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR"}));
+    EXPECT_EQ(j.Marcadas(), QStringList({"PR", "SC"}));
+}
+
+TEST_F(Tela, NenhumPercursoNecessario)
+{
+    const std::pair<const char*, const char*> pares[] = {{"RS", "SC"}, {"DF", "DF"}};
+    for (const auto& [ini, fim] : pares) {
+        j.Escolhe(ini, fim);
+        QMenu* menu = j.AbreMenuComOBotaoDireito();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> entradas = Janela::Entradas(menu);
+        ASSERT_EQ(entradas.size(), 1);
+        EXPECT_EQ(entradas[0]->text(), QString::fromUtf8("Nenhum percurso é necessário de %1 para %2").arg(ini, fim));
+        EXPECT_FALSE(entradas[0]->isEnabled());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kEsperaMs));
+    }
+    EXPECT_TRUE(j.ItensDaRota().isEmpty());
+}
+
+// Every suggestion passing the rules is the finder's own test; here the
+// window's handler, fed the first suggestion of every pair, and a press.
+TEST_F(Tela, SugestaoDeCadaParValida)
+{
+    for (const char* ini : SiglasDoCatalogo())
+        for (const char* fim : SiglasDoCatalogo()) {
+            j.Escolhe(ini, fim);
+            for (const QString& s : j.ItensDaRota()) // emptied by hand: no question
+                j.ClicaNaMarca(s);
+            const TPercurso rota = SugerePercursos(ini, fim).at(0);
+            j.form->AplicaPercursoSugerido(rota);
+            ASSERT_EQ(int(rota.size()), j.Rota()->count());
+            j.Valida();
+            ASSERT_EQ(j.Painel()->Caption(), kValido) << ini << "->" << fim;
+        }
+}
+
+TEST_F(Tela, RotaComDescricaoDoMenu)
+{
+    const QString d = QAccessible::queryAccessibleInterface(j.Rota())->text(QAccessible::Description);
+    EXPECT_TRUE(d.contains(QString::fromUtf8("percursos sugeridos"))) << d.toStdString();
 }
 
 } // namespace

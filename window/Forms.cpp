@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -60,6 +61,35 @@ void TListBox::focusInEvent(QFocusEvent* e)
     QListWidget::focusInEvent(e);
     if (!tinhaAtual && currentIndex().isValid() && ItemIndex() < 0)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void TListBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    // From the keyboard the menu opens at the entry in use, not wherever the
+    // mouse pointer happens to be.
+    emit ContextPopup(e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : PontoDoTeclado());
+    e->accept();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* e)
+{
+    // Not every platform turns these keys into a context menu event; where
+    // one does, the menu is already open and has taken the keyboard.
+    const bool menu = e->key() == Qt::Key_Menu && e->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier;
+    if ((menu || shiftF10) && !QApplication::activePopupWidget()) {
+        emit ContextPopup(PontoDoTeclado());
+        e->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
+QPoint TListBox::PontoDoTeclado() const
+{
+    const int i = ItemIndex() >= 0 ? ItemIndex() : currentRow();
+    const QPoint local = i >= 0 ? visualRect(model()->index(i, 0)).bottomLeft() : QPoint(0, 0);
+    return viewport()->mapToGlobal(local);
 }
 
 // ---- TCheckListBox ---------------------------------------------------------

@@ -35,8 +35,18 @@ public:
     void Insert(int i, const QString& s) { insertItem(i, s); }
     void Delete(int i);
 
+signals:
+    // A context menu is asked for, by the right button, the Menu key or
+    // Shift+F10; GlobalPos is where it should open.
+    void ContextPopup(const QPoint& GlobalPos);
+
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPoint PontoDoTeclado() const;
 };
 
 // A list with a tick box at the left of each item. ItemClick(Index) is

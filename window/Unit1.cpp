@@ -3,7 +3,10 @@
 #include "VerificaPercurso.h"
 #include "ui_Unit1.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QResizeEvent>
+#include <QWidgetAction>
 
 TForm1* Form1 = nullptr;
 
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kTamanhoRotulo = 11; // points
 constexpr int kLarguraCaneta = 4;
+constexpr int kMargemDoTitulo = 4; // around the title of the suggestions menu
 
 
 } // namespace
@@ -179,4 +183,81 @@ void TForm1::SpeedButton1Click()
         ui->PanelRESULTADO->SetFontColor(clRed);
         RestauraMapa();
     }
+}
+
+namespace {
+
+QString Trecho(const std::string& ini, const std::string& fim)
+{
+    return QStringLiteral("de %1 para %2").arg(QString::fromStdString(ini), QString::fromStdString(fim));
+}
+
+} // namespace
+
+void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
+{
+    if (!MenuSugestoes) {
+        MenuSugestoes = new QMenu(this);
+        MenuSugestoes->setObjectName(QStringLiteral("MenuSugestoes"));
+    }
+    QMenu* menu = MenuSugestoes;
+    menu->clear();
+
+    const std::string S = ui->ComboBoxUFINI->currentText().toStdString();
+    const std::string F = ui->ComboBoxUFFIM->currentText().toStdString();
+    const QString titulo = QString::fromUtf8("Percursos sugeridos ") + Trecho(S, F);
+    menu->setAccessibleName(titulo);
+
+    // A title that every style draws; a section's text is not drawn by all.
+    auto* cabecalho = new QWidgetAction(menu);
+    auto* rotulo = new QLabel(titulo, menu);
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    rotulo->setContentsMargins(kMargemDoTitulo, kMargemDoTitulo, kMargemDoTitulo, kMargemDoTitulo);
+    // Not an entry, so disabled, but as readable as one.
+    QPalette paleta = rotulo->palette();
+    paleta.setColor(QPalette::Disabled, QPalette::WindowText, paleta.color(QPalette::Active, QPalette::WindowText));
+    rotulo->setPalette(paleta);
+    cabecalho->setDefaultWidget(rotulo);
+    cabecalho->setEnabled(false);
+    menu->addAction(cabecalho);
+    menu->addSeparator();
+
+    const std::vector<TPercurso> rotas = SugerePercursos(S, F);
+    if (rotas.size() == 1 && rotas.front().empty()) {
+        menu->addAction(QString::fromUtf8("Nenhum percurso é necessário ") + Trecho(S, F))->setEnabled(false);
+    } else {
+        for (const TPercurso& rota : rotas) {
+            QStringList siglas;
+            for (const std::string& s : rota)
+                siglas << QString::fromStdString(s);
+            QAction* entrada = menu->addAction(siglas.join(QString::fromUtf8(" → ")));
+            connect(entrada, &QAction::triggered, this, [this, rota] { AplicaPercursoSugerido(rota); });
+        }
+    }
+    menu->popup(GlobalPos);
+}
+
+void TForm1::AplicaPercursoSugerido(const TPercurso& percurso)
+{
+    TListBox* rota = ui->ListBoxORDEMPERCURSO;
+    if (rota->count() > 0) {
+        const int resposta = MessageBox(this, QString::fromUtf8("Substituir o Percurso selecionado pelo sugerido ?"),
+                                        QString::fromUtf8("Confirmação"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (resposta != IDYES)
+            return;
+    }
+    TCheckListBox* lista = ui->CheckListBoxUFPERCURSO;
+    for (int i = 0; i < lista->count(); ++i)
+        lista->SetChecked(i, false);
+    rota->clear();
+    for (const std::string& s : percurso) {
+        const QString sigla = QString::fromStdString(s);
+        const int i = lista->IndexOf(sigla);
+        if (i >= 0)
+            lista->SetChecked(i, true);
+        rota->addItem(sigla);
+    }
+    RestauraMapa();
 }

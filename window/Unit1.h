@@ -5,8 +5,11 @@
 
 #include "Forms.h"
 #include "catalog/uUFClass.h"
+#include "window/SugerePercurso.h"
 
 #include <QWidget>
+
+class QMenu;
 
 namespace Ui {
 class TForm1;
@@ -31,6 +34,12 @@ public slots:
     void SpeedButton1Click();
     void SpeedButton3Click();
     void clicaNaUFdoMapa();
+    void ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos);
+
+public:
+    // Puts a suggested route in place of the current one, after asking when
+    // that would replace a route already given. What a menu entry runs.
+    void AplicaPercursoSugerido(const TPercurso& percurso);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -42,6 +51,7 @@ private:
     Ui::TForm1* ui;
     TListaUF ListaUF;
     TPicture MapaOriginal;
+    QMenu* MenuSugestoes = nullptr; // built on first use
 };
 
 extern TForm1* Form1;
