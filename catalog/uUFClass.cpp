@@ -1,4 +1,4 @@
-#include "uUFClass.h"
+#include "catalog/uUFClass.h"
 
 #include <algorithm>
 

@@ -139,11 +139,16 @@ TEST(Catalogo, VizinhasIsoladas)
     EXPECT_EQ(VizinhasNaOrdemDoCatalogo(TUF("RS")), std::vector<std::string>{"SC"});
 }
 
-class SiglaEstranha : public testing::TestWithParam<std::string> {};
+struct CasoEstranho {
+    const char* nome;
+    std::string sigla;
+};
+
+class SiglaEstranha : public testing::TestWithParam<CasoEstranho> {};
 
 TEST_P(SiglaEstranha, GuardaOTextoENaoCasaComNada)
 {
-    const std::string s = GetParam();
+    const std::string s = GetParam().sigla;
     const TUF uf(s);
     EXPECT_EQ(uf.Sigla, s);
     EXPECT_EQ(uf.Coordenada, (TPonto{0, 0}));
@@ -157,11 +162,16 @@ TEST_P(SiglaEstranha, GuardaOTextoENaoCasaComNada)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogo, SiglaEstranha,
-                         testing::Values("ac", "XX", "AC ", " AC", "", "am", "A", "ACX",
-                                         std::string("A\0", 2)),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return "caso" + std::to_string(info.index);
-                         });
+                         testing::Values(CasoEstranho{"Minuscula_ac", "ac"},
+                                         CasoEstranho{"DuasLetrasDeNenhuma_XX", "XX"},
+                                         CasoEstranho{"BrancoDepois", "AC "},
+                                         CasoEstranho{"BrancoAntes", " AC"},
+                                         CasoEstranho{"Vazia", ""},
+                                         CasoEstranho{"VizinhaDeACMinuscula_am", "am"},
+                                         CasoEstranho{"UmaLetra", "A"},
+                                         CasoEstranho{"TresLetras", "ACX"},
+                                         CasoEstranho{"ComByteNulo", std::string("A\0", 2)}),
+                         [](const testing::TestParamInfo<CasoEstranho>& info) { return std::string(info.param.nome); });
 
 TEST(Catalogo, CaixaConta)
 {

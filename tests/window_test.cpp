@@ -4,6 +4,7 @@
 #include "window/VerificaPercurso.h"
 
 #include <QAccessible>
+#include <QResource>
 #include <QScreen>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -493,6 +494,16 @@ TEST(LeituraDeBmp, MesmosPixelsQueOLeitorDoQt)
             << nome;
     }
     EXPECT_EQ(LeBmp(":/images/mapa.bmp").format(), QImage::Format_Indexed8);
+}
+
+TEST(Recursos, FigurasGuardadasSemCompressao)
+{
+    // Read straight from the program at start-up, with no decompression.
+    for (const char* nome : {"mapa.bmp", "setacima.bmp", "setabaixo.bmp", "validar.bmp", "limpar.bmp"}) {
+        const QResource r(QStringLiteral(":/images/") + nome);
+        ASSERT_TRUE(r.isValid()) << nome;
+        EXPECT_EQ(r.compressionAlgorithm(), QResource::NoCompression) << nome;
+    }
     EXPECT_TRUE(LeBmp(":/images/nao-existe.bmp").isNull());
 }
 

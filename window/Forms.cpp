@@ -1,4 +1,4 @@
-#include "Forms.h"
+#include "window/Forms.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

@@ -6,7 +6,7 @@
 // raised answer panel, labels that fit their text and report clicks, the
 // Yes/No question box, and the application object.
 
-#include "Graphics.h"
+#include "window/Graphics.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "Graphics.h"
+#include "window/Graphics.h"
 
 #include <QFile>
 #include <QPaintEvent>

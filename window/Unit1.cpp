@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
-#include "VerificaPercurso.h"
+#include "window/VerificaPercurso.h"
 #include "ui_Unit1.h"
 
 #include <QLabel>
@@ -9,13 +9,6 @@
 #include <QWidgetAction>
 
 TForm1* Form1 = nullptr;
-
-// The pictures live in this static library; naming them here keeps the
-// linker from dropping them.
-static void CarregaRecursos()
-{
-    Q_INIT_RESOURCE(Unit1);
-}
 
 namespace {
 
@@ -31,7 +24,6 @@ TForm1::TForm1(QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(new Ui::TForm1)
 {
-    CarregaRecursos();
     ui->setupUi(this);
     FormCreate();
 }

@@ -3,7 +3,7 @@
 // The main window: the starting and final units, the route editor, the
 // validate and clear commands, and the map on which a valid route is drawn.
 
-#include "Forms.h"
+#include "window/Forms.h"
 #include "catalog/uUFClass.h"
 #include "window/SugerePercurso.h"
 

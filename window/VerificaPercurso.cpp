@@ -1,6 +1,6 @@
-#include "VerificaPercurso.h"
+#include "window/VerificaPercurso.h"
 
-#include "../catalog/uUFClass.h"
+#include "catalog/uUFClass.h"
 
 #include <algorithm>
 
