@@ -8,10 +8,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "windows:dpiawareness=0");
 #endif
     TApplication Application(argc, argv);
-    Application.RequireDerivedFormResource = true;
+    // No flag asks for the window's form description: it is compiled into
+    // the window class, so the window cannot be created without it.
     Application.Initialize();
-    Application.CreateForm(Form1);
-    const int codigo = Application.Run();
-    delete Form1;
-    return codigo;
+    std::unique_ptr<TForm1> janela;
+    Application.CreateForm(janela, Form1);
+    return Application.Run();
 }

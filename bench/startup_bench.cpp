@@ -40,13 +40,11 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "janela") == 0) {
         int argcApp = 1;
         TApplication Application(argcApp, argv);
-        Application.RequireDerivedFormResource = true;
         Application.Initialize();
-        Application.CreateForm(Form1);
+        std::unique_ptr<TForm1> janela;
+        Application.CreateForm(janela, Form1);
         Form1->installEventFilter(&filtro);
-        const int codigo = Application.Run();
-        delete Form1;
-        return codigo;
+        return Application.Run();
     }
     int argcApp = 1;
     QApplication app(argcApp, argv);

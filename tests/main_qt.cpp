@@ -1,5 +1,5 @@
 // GoogleTest entry for tests that need a QApplication.
-#include <QApplication>
+#include "window/Forms.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -8,6 +8,6 @@ int main(int argc, char** argv)
     // Listing the tests needs no display.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    QApplication app(argc, argv);
+    TApplication app(argc, argv); // errors escaping handlers handled as in the program
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,9 @@
 #include "window/VerificaPercurso.h"
 
 #include <QAccessible>
+#include <QPushButton>
 #include <QResource>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -692,6 +694,67 @@ TEST_F(Tela, RotaComDescricaoDoMenu)
 {
     const QString d = QAccessible::queryAccessibleInterface(j.Rota())->text(QAccessible::Description);
     EXPECT_TRUE(d.contains(QString::fromUtf8("percursos sugeridos"))) << d.toStdString();
+}
+
+} // namespace
+
+// ---- the window's platform behaviour ---------------------------------------
+
+namespace {
+
+TEST_F(Tela, PainelAcimaDoMapaEmJanelaBaixa)
+{
+    for (const int altura : {640, 450}) {
+        j.form->resize(925, altura);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return j.Painel()->y() == altura - 50; }, kEsperaMs)) << altura;
+        const QRect painel = j.Painel()->geometry();
+        // The panel is what is under every point of it, map labels included.
+        for (const QPoint p : {painel.center(), painel.topLeft() + QPoint(300, 2), painel.topLeft() + QPoint(600, 20)})
+            EXPECT_EQ(j.form->childAt(p), j.Painel()) << altura << " at " << p.x() << "," << p.y();
+        // And so it is drawn: the window shows the panel's own picture there.
+        const QImage tela = j.form->grab().toImage();
+        const QImage so = j.Painel()->grab().toImage();
+        EXPECT_EQ(tela.copy(QRect(painel.topLeft() * tela.devicePixelRatio(), so.size())), so) << altura;
+    }
+}
+
+TEST_F(Tela, ListasSuspensasComOitoLinhasEBarraDeRolagem)
+{
+    for (QComboBox* combo : {j.Inicio(), j.Fim()}) {
+        combo->showPopup();
+        QAbstractItemView* v = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->isVisible(); }, kEsperaMs));
+        EXPECT_EQ(v->visualRect(v->model()->index(0, 0)).height(), 13);
+        const int linhas = v->viewport()->height() / 13;
+        EXPECT_GE(linhas, 7);
+        EXPECT_LE(linhas, 9);
+        EXPECT_TRUE(v->verticalScrollBar()->isVisible());
+        combo->hidePopup();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v->isVisible(); }, kEsperaMs));
+    }
+}
+
+// A handler that raises an error it does not catch.
+class Falhador : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("memória esgotada"); }
+};
+
+TEST(ErroNumTratador, MostradoNumaCaixaEOProgramaContinua)
+{
+    ASSERT_NE(dynamic_cast<TApplication*>(QCoreApplication::instance()), nullptr);
+    Falhador botao(QStringLiteral("x"));
+    botao.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&botao));
+    QString texto;
+    const Janela::Caixa caixa = Janela::Responde([&] { QTest::mouseClick(&botao, Qt::LeftButton); }, "OK",
+                                                 [&](QMessageBox* m) { texto = m->text(); });
+    EXPECT_TRUE(caixa.apareceu);
+    EXPECT_EQ(texto, QString::fromUtf8("memória esgotada"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

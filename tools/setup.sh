@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     clang libclang-rt-dev valgrind
-    xvfb xauth x11-utils xdotool imagemagick hyperfine time
+    xvfb xauth x11-utils xdotool imagemagick openbox hyperfine time
     libpugixml-dev libcli11-dev nlohmann-json3-dev libxml2-utils
     dpkg-dev file desktop-file-utils appstream
 )

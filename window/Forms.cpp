@@ -9,12 +9,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTranslator>
 
 // ---- TListBox --------------------------------------------------------------
+
+namespace {
+constexpr int kLinhasVisiveis = 8; // rows a drop-down list shows at once
+} // namespace
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
@@ -207,6 +212,40 @@ void TCheckListBox::keyPressEvent(QKeyEvent* e)
     AlternaPeloUsuario(ItemIndex());
 }
 
+// ---- TComboBox -------------------------------------------------------------
+
+namespace {
+
+// Styles that open a drop-down list as a menu of every item ignore the
+// number of visible rows; this one keeps the list.
+class TEstiloDeLista : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retorno) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, retorno);
+    }
+};
+
+} // namespace
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    // One for all the lists, living as long as the application.
+    static QPointer<TEstiloDeLista> estilo;
+    if (!estilo) {
+        estilo = new TEstiloDeLista(QApplication::style()->name());
+        estilo->setParent(qApp);
+    }
+    setStyle(estilo);
+    setMaxVisibleItems(kLinhasVisiveis);
+    view()->setItemDelegate(new TDelegadoDaLista(Altura, this));
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
 // ---- TSpeedButton, TPanel, TLabel -----------------------------------------
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
@@ -342,25 +381,13 @@ int MessageBox(QWidget* parent, const QString& texto, const QString& titulo, int
     caixa.setText(texto);
     if (flags & MB_ICONQUESTION)
         caixa.setIcon(QMessageBox::Question);
-
-    std::vector<std::pair<QAbstractButton*, int>> botoes;
-    if ((flags & 0xF) == MB_YESNO) {
-        botoes.emplace_back(caixa.addButton(QString::fromUtf8("&Sim"), QMessageBox::YesRole), IDYES);
-        botoes.emplace_back(caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole), IDNO);
-    } else {
-        botoes.emplace_back(caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), IDOK);
-    }
-    const std::size_t padrao = (flags & MB_DEFBUTTON2) && botoes.size() > 1 ? 1 : 0;
-    caixa.setDefaultButton(static_cast<QPushButton*>(botoes[padrao].first));
-
-    int resposta = IDCANCEL;
-    QObject::connect(&caixa, &QMessageBox::buttonClicked, [&](QAbstractButton* b) {
-        for (const auto& [botao, id] : botoes)
-            if (botao == b)
-                resposta = id;
-    });
+    QAbstractButton* sim = caixa.addButton(QString::fromUtf8("&Sim"), QMessageBox::YesRole);
+    QAbstractButton* nao = caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole);
+    caixa.setDefaultButton(static_cast<QPushButton*>((flags & MB_DEFBUTTON2) ? nao : sim));
     caixa.exec();
-    return resposta;
+    if (caixa.clickedButton() == sim)
+        return IDYES;
+    return caixa.clickedButton() == nao ? IDNO : IDCANCEL;
 }
 
 // ---- TApplication ----------------------------------------------------------
@@ -387,16 +414,62 @@ void TApplication::Initialize()
     CarregaTraducoesDoQt(*this);
 }
 
+namespace {
+
+// Centres the whole window, its frame included. The frame is known only
+// once a window manager has framed the window, after it is shown: the
+// window is placed with what is known before, then once more when the
+// frame appears.
+class TCentraliza : public QObject {
+public:
+    explicit TCentraliza(QWidget* janela) : QObject(janela), Janela(janela)
+    {
+        Centra();
+        janela->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move && Janela->frameGeometry() != Janela->geometry()) {
+            Janela->removeEventFilter(this);
+            Centra();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Centra()
+    {
+        if (const QScreen* tela = Janela->screen()) {
+            QRect r = Janela->frameGeometry();
+            r.moveCenter(tela->availableGeometry().center());
+            Janela->move(r.topLeft());
+        }
+    }
+    QWidget* Janela;
+};
+
+} // namespace
+
 int TApplication::Run()
 {
     if (Principal) {
-        // Centred on the screen when shown.
-        if (const QScreen* tela = Principal->screen()) {
-            QRect r = Principal->frameGeometry();
-            r.moveCenter(tela->availableGeometry().center());
-            Principal->move(r.topLeft());
-        }
+        new TCentraliza(Principal);
         Principal->show();
     }
     return exec();
+}
+
+bool TApplication::notify(QObject* receptor, QEvent* evento)
+{
+    // What the platform does with an error raised in an event handler: its
+    // message in a box, and the program goes on. An exception must not
+    // leave a Qt event handler.
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(e.what()));
+    }
+    return false;
 }

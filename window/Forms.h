@@ -13,10 +13,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QStaticText>
 #include <QToolButton>
 
 #include <cstdint>
+#include <memory>
 
 // A list box: one entry selectable at a time, nothing selected until the
 // user or the code selects something.
@@ -82,6 +84,21 @@ private:
     int Altura = 15;
 };
 
+// A drop-down list that opens as a list of about eight rows with a scroll
+// bar, whatever the style would do, with rows of a fixed height.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+    int ItemHeight() const { return Altura; }
+    void setItemHeight(int h) { Altura = h; }
+
+private:
+    int Altura = 13;
+};
+
 // A flat button that shows a glyph and never takes the keyboard focus.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
@@ -141,41 +158,40 @@ private:
 bool CarregaTraducoesDoQt(QCoreApplication& app);
 
 // Flags and answers of the question box.
-inline constexpr int MB_OK = 0;
 inline constexpr int MB_YESNO = 4;
 inline constexpr int MB_ICONQUESTION = 32;
 inline constexpr int MB_DEFBUTTON2 = 256;
-inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// A modal box with the buttons, icon and default button that the flags
-// select. Returns the button pressed (IDYES, IDNO, IDOK), or IDCANCEL when
-// the box is closed without one. Yes and No read "&Sim" and "&Não".
+// A modal Yes/No box ("&Sim", "&Não"), with the question icon and No as the
+// default button when the flags ask for them. Returns IDYES or IDNO, or
+// IDCANCEL when the box is closed without a button.
 int MessageBox(QWidget* parent, const QString& texto, const QString& titulo, int flags);
 
 // The application object: the first window created is the main one, and
-// running shows it centred and handles events until it is closed.
+// running shows it centred and handles events until it is closed. An error
+// that escapes an event handler is shown in a box, and the program goes on.
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
-    // Our windows are always built from their compiled-in form description,
-    // so this is already the case; kept to say so at start-up.
-    bool RequireDerivedFormResource = false;
-
     // Names the program for the desktop and loads Qt's own Portuguese texts.
     void Initialize();
+    // The caller owns the window; `referencia` points at it.
     template <typename TF>
-    void CreateForm(TF*& referencia)
+    void CreateForm(std::unique_ptr<TF>& dono, TF*& referencia)
     {
-        referencia = new TF();
+        dono = std::make_unique<TF>();
+        referencia = dono.get();
         if (!Principal)
-            Principal = referencia;
+            Principal = dono.get();
     }
     int Run();
 
+    bool notify(QObject* receptor, QEvent* evento) override;
+
 private:
-    QWidget* Principal = nullptr;
+    QPointer<QWidget> Principal;
 };

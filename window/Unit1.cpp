@@ -22,7 +22,7 @@ constexpr int kMargemDoTitulo = 4; // around the title of the suggestions menu
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , ui(new Ui::TForm1)
+    , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     FormCreate();
@@ -30,7 +30,8 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
-    delete ui;
+    if (Form1 == this)
+        Form1 = nullptr;
 }
 
 void TForm1::FormCreate()
@@ -63,6 +64,10 @@ void TForm1::FormCreate()
         connect(rotulo, &TLabel::Click, this, &TForm1::clicaNaUFdoMapa);
         rotulo->raise();
     }
+
+    // The panel has a window of its own on the platform, so the map and its
+    // labels never cover it, however short the window is made.
+    ui->PanelRESULTADO->raise();
 
     ui->ComboBoxUFINI->setCurrentIndex(22);
     ui->ComboBoxUFFIM->setCurrentIndex(0);

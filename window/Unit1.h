@@ -48,10 +48,11 @@ private:
     void FormCreate();
     void RestauraMapa();
 
-    Ui::TForm1* ui;
+    std::unique_ptr<Ui::TForm1> ui;
     TListaUF ListaUF;
     TPicture MapaOriginal;
     QMenu* MenuSugestoes = nullptr; // built on first use
 };
 
+// The main window while it exists; main() owns it.
 extern TForm1* Form1;
