@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
 # Start-up to the first painted frame: the program against a bare window of
-# the same size, side by side in one run, on a virtual X display.
-#   bench/startup.sh [BUILD_DIR]     (a Release build is the one to measure)
+# the same size, on a virtual X display.
+#   bench/startup.sh [BUILD_DIR] [RUNS]   (a Release build is the one to measure)
+# - instructions, counted by callgrind: the same on every run, whatever else
+#   the machine does;
+# - CPU time (user + system, microseconds) and peak memory: many runs,
+#   alternating the two, with separate medians.
 set -euo pipefail
 build=${1:-build-release}
+execucoes=${2:-100}
 bench=$build/bench/startup_bench
-[ -x "$bench" ] || { echo "build $bench first (cmake -DTREVANDOR_BENCH=ON)"; exit 1; }
+mede=$build/bench/mede
+[ -x "$bench" ] && [ -x "$mede" ] || { echo "build $bench and $mede first (cmake -DTREVANDOR_BENCH=ON)"; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-hyperfine --warmup 3 --runs 30 -N --export-json "$build/startup.json" \
-    "$bench nua" "$bench janela"
-
-# CPU time (user + system) and peak memory, the median of 15 runs each.
-mede() {
-    for _ in $(seq 15); do
-        /usr/bin/time -f "%U %S %M" "$bench" "$1" 2>&1 >/dev/null | tail -n 1
-    done | awk '{print $1 + $2, $3}' | sort -n | awk '{c[NR]=$1; m[NR]=$2} END {print c[int((NR+1)/2)], m[int((NR+1)/2)]}'
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+instrucoes() {
+    valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.$1" "$bench" "$1" >/dev/null 2>"$tmp/vg.$1"
+    awk '/^summary:/ {print $2}' "$tmp/cg.$1"
 }
-read -r cpu_nua mem_nua < <(mede nua)
-read -r cpu_janela mem_janela < <(mede janela)
-awk -v cn="$cpu_nua" -v cj="$cpu_janela" -v mn="$mem_nua" -v mj="$mem_janela" 'BEGIN {
-    printf "bare window: CPU %.3f s, peak %.1f MiB\n", cn, mn / 1024
-    printf "program:     CPU %.3f s, peak %.1f MiB\n", cj, mj / 1024
-    printf "ratio CPU %.2f x, peak memory %+.1f MiB\n", (cn > 0 ? cj / cn : 0), (mj - mn) / 1024
+nua=$(instrucoes nua)
+janela=$(instrucoes janela)
+awk -v n="$nua" -v j="$janela" 'BEGIN {
+    printf "instructions: bare window %.1f M, program %.1f M, ratio %.3f x\n", n / 1e6, j / 1e6, j / n
 }'
+echo "A = bare window, B = program:"
+"$mede" "$execucoes" -- "$bench" nua -- "$bench" janela

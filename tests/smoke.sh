@@ -15,7 +15,16 @@ saidaMenu=${4:-}
 tmp=$(mktemp -d)
 trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
-falha() { echo "smoke: $*" >&2; exit 1; }
+# On failure, what the screen showed and what the program said.
+falha() {
+    echo "smoke: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        import -window root "${TMPDIR:-/tmp}/smoke-falha.png" 2>/dev/null \
+            && echo "smoke: the screen is in ${TMPDIR:-/tmp}/smoke-falha.png" >&2
+    fi
+    [ -s "$tmp/programa.log" ] && sed 's/^/program: /' "$tmp/programa.log" >&2
+    exit 1
+}
 
 # espera WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds, 10 s at most.
 espera() {
@@ -123,18 +132,17 @@ fi
 # First entry (SC → PR → MS → MT → AM); a route is there, so the program
 # asks before replacing it: answer Yes by its accelerator.
 xdotool key Down Return
-# The box is there when it shows and has the keyboard: keys sent before
-# would reach the blocked main window.
+# The box is there when it shows; the keys go to it once it has the focus.
+caixa=""
 pergunta() {
-    local caixa
     caixa=$(xwininfo -root -tree | awk '/"Confirmação"/ {print $1; exit}')
-    [ -n "$caixa" ] && xwininfo -id "$caixa" | grep -q IsViewable \
-        && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((caixa))" ]
+    [ -n "$caixa" ] && xwininfo -id "$caixa" | grep -q IsViewable
 }
 espera "the question to replace the route" pergunta
+xdotool windowfocus --sync "$caixa"
 xdotool key alt+s
 # The accelerator presses the button a moment later, as a click shows.
-sem_pergunta() { ! xwininfo -root -tree | grep -q '"Confirmação"' || ! pergunta; }
+sem_pergunta() { ! pergunta; }
 espera "the question to close" sem_pergunta
 clica 215 371
 espera "the suggested route RS, SC, PR, MS, MT, AM, AC drawn in red" rota_desenhada 200 "$antes"

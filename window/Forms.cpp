@@ -234,16 +234,24 @@ public:
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
-    // One for all the lists, living as long as the application.
+    setMaxVisibleItems(kLinhasVisiveis);
+}
+
+void TComboBox::showPopup()
+{
+    // The list, its rows and the style that keeps it are made on the first
+    // opening, not at start-up: asking for the view would build it. One
+    // style for all the lists; it draws as the application's style does.
     static QPointer<TEstiloDeLista> estilo;
     if (!estilo) {
         estilo = new TEstiloDeLista(QApplication::style()->name());
         estilo->setParent(qApp);
     }
-    setStyle(estilo);
-    setMaxVisibleItems(kLinhasVisiveis);
-    view()->setItemDelegate(new TDelegadoDaLista(Altura, this));
-    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (style() != estilo) {
+        setStyle(estilo);
+        view()->setItemDelegate(new TDelegadoDaLista(Altura, this));
+    }
+    QComboBox::showPopup();
 }
 
 // ---- TSpeedButton, TPanel, TLabel -----------------------------------------

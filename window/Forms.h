@@ -94,6 +94,7 @@ public:
     explicit TComboBox(QWidget* parent = nullptr);
     int ItemHeight() const { return Altura; }
     void setItemHeight(int h) { Altura = h; }
+    void showPopup() override;
 
 private:
     int Altura = 13;
