@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QFile>
 #include <QResource>
 #include <QScrollBar>
 #include <QScreen>
@@ -496,6 +497,46 @@ TEST(LeituraDeBmp, MesmosPixelsQueOLeitorDoQt)
             << nome;
     }
     EXPECT_EQ(LeBmp(":/images/mapa.bmp").format(), QImage::Format_Indexed8);
+}
+
+// Bytes that do not hold what their header says give no picture, and are
+// never read beyond their end (the sanitizer build sees to that).
+TEST(LeituraDeBmp, CabecalhosQueMentemNaoLeemForaDosDados)
+{
+    QFile f(":/images/validar.bmp");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray glifo = f.readAll();
+    QFile m(":/images/mapa.bmp");
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QByteArray mapa = m.read(4096); // header, palette and the first rows
+    ASSERT_FALSE(DecodificaBmp(glifo).isNull());
+
+    for (qsizetype n = 0; n < glifo.size(); ++n)
+        EXPECT_TRUE(DecodificaBmp(glifo.left(n)).isNull()) << "cut at " << n;
+    for (qsizetype n = 0; n < mapa.size(); n += 7)
+        EXPECT_TRUE(DecodificaBmp(mapa.left(n)).isNull()) << "cut at " << n;
+
+    const auto com = [](QByteArray b, int pos, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[pos + i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const struct {
+        const char* nome;
+        QByteArray dados;
+    } casos[] = {
+        {"InicioDosPixelsAlemDoFim", com(glifo, 10, 0xFFFFFFF0u)},
+        {"CabecalhoEnorme", com(glifo, 14, 0xFFFFFFFFu)},
+        {"CabecalhoPequenoDemais", com(glifo, 14, 12)},
+        {"CabecalhoSemMascaraAlfa", com(com(glifo, 14, 40), 10, 54)},
+        {"LarguraMaiorQueOsDados", com(glifo, 18, 4096)},
+        {"AlturaNegativa", com(glifo, 22, 0xFFFFFFF0u)},
+        {"PaletaAlemDosPixels", com(mapa, 14, 4000)},
+        {"CoresDemais", com(mapa, 46, 0x7FFFFFFFu)},
+        {"MapaTruncadoNosPixels", mapa},
+    };
+    for (const auto& c : casos)
+        EXPECT_TRUE(DecodificaBmp(c.dados).isNull()) << c.nome;
 }
 
 TEST(Recursos, FigurasGuardadasSemCompressao)

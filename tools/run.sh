@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake -S . -B build -DTREVANDOR_TESTS=OFF
-cmake --build build -j"$(nproc)" --target trevandor
+cmake -S . -B build-run -DTREVANDOR_GUI=ON -DTREVANDOR_TESTS=OFF -DTREVANDOR_BENCH=OFF
+cmake --build build-run -j"$(nproc)" --target trevandor
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here: the window opens on a virtual X display (Xvfb); stop it with Ctrl+C."
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" build/trevandor
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" build-run/trevandor
 fi
-exec build/trevandor
+exec build-run/trevandor

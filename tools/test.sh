@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the normal build (warnings as errors) and all its tests, the smoke
-#      test of the real program under Xvfb included;
+#   1. the normal build (warnings as errors) and all its tests: unit, widget,
+#      random-walk, the command-line companion, and the smoke tests of the
+#      real program under Xvfb;
 #   2. the same tests built with AddressSanitizer and UBSan;
 #   3. the core tests under valgrind memcheck;
-#   4. the fuzzer of the route rules, for a bounded time;
+#   4. the fuzzers (route rules, MDF-e reading, BMP reading), each for a
+#      bounded time, on instrumented code;
 #   5. the Debian package: its files, dependencies and start;
 #   6. the benchmarks, built and run once briefly.
+# Each step has a build directory of its own with its options set here, so
+# no other command's build can change what runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,32 +18,52 @@ bash tools/setup.sh
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
+ctest_args=(--output-on-failure -j"$jobs" --no-tests=error)
 
 echo "== build and test"
-cmake -S . -B build -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=ON
+cmake -S . -B build -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
+    -DTREVANDOR_BENCH=ON -DTREVANDOR_SANITIZE=OFF
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+(cd build && ctest "${ctest_args[@]}")
 
 echo "== sanitizers (address, undefined)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON \
+    -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$jobs")
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest "${ctest_args[@]}")
 
 echo "== valgrind memcheck on the core tests"
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
     --show-leak-kinds=definite,indirect,possible -q build/tests/core_tests --gtest_brief=1
 
-echo "== fuzzer (${fuzz_seconds} s)"
-CXX=clang++ cmake -S . -B build-fuzz -DTREVANDOR_GUI=OFF -DTREVANDOR_TESTS=OFF -DTREVANDOR_FUZZ=ON
+echo "== fuzzers (${fuzz_seconds} s each)"
+CXX=clang++ cmake -S . -B build-fuzz -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_TESTS=OFF \
+    -DTREVANDOR_BENCH=OFF -DTREVANDOR_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
-mkdir -p build-fuzz/corpus
-build-fuzz/fuzz/percurso_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 build-fuzz/corpus 2>&1 | tail -n 12
+fuzz() { # fuzz NAME SEED_DIR [libFuzzer options]
+    local nome=$1 sementes=$2 rc=0
+    shift 2
+    mkdir -p "build-fuzz/corpus-$nome"
+    build-fuzz/fuzz/"$nome" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$@" \
+        "build-fuzz/corpus-$nome" ${sementes:+"$sementes"} >"build-fuzz/$nome.log" 2>&1 || rc=$?
+    grep -E "^#[0-9]+ +DONE|^stat::number_of_executed_units" "build-fuzz/$nome.log" || true
+    if [ "$rc" -ne 0 ]; then
+        tail -n 40 "build-fuzz/$nome.log"
+        echo "fuzzer $nome found a fault"
+        exit 1
+    fi
+}
+fuzz percurso_fuzz ""
+fuzz mdfe_fuzz tests/mdfe -max_len=16384
+fuzz bmp_fuzz window/images -max_len=262144
 
 echo "== Debian package"
 bash tools/check-package.sh build-package
 
 echo "== benchmarks"
 build/bench/percurso_bench --benchmark_min_time=0.05
+xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_min_time=0.05
+bash bench/xml_bench.sh build 2000 3
 
 echo "all tests passed"

@@ -5,6 +5,7 @@
 // 16-colour bitmap) until something is drawn on it.
 
 #include "catalog/uUFClass.h"
+#include "window/LeituraBmp.h"
 
 #include <QImage>
 #include <QWidget>
@@ -19,11 +20,6 @@ inline constexpr TColor clBlack = 0x000000;
 
 QColor ParaQColor(TColor c);
 
-// Reads the two kinds of BMP the window carries (16 colours with a palette,
-// and 32 bits with alpha) without going through Qt's image plugins, which
-// cost more at start-up than the decoding itself. Anything else is left to
-// Qt. The 16-colour picture stays indexed: one byte a pixel.
-QImage LeBmp(const QString& caminho);
 
 class TPicture {
 public:
@@ -51,20 +47,19 @@ struct TPen {
 };
 
 // Draws on a picture in its pixels: solid lines with round ends, plain copy.
+// An empty picture takes no drawing: the window always restores the map
+// before it draws.
 class TCanvas {
 public:
-    explicit TCanvas(TPicture& picture, QSize tamanhoSeVazia)
-        : Picture(picture), TamanhoSeVazia(tamanhoSeVazia) {}
+    explicit TCanvas(TPicture& picture) : Picture(picture) {}
 
     TPen Pen;
     void MoveTo(const TPonto& p) { Posicao = p; }
     void LineTo(const TPonto& p);
 
 private:
-    friend class TImage;
-    QImage& Alvo();
+    QImage* Alvo();
     TPicture& Picture;
-    QSize TamanhoSeVazia;
     TPonto Posicao;
 };
 
@@ -79,13 +74,8 @@ public:
 
     TPicture& Picture() { return Picture_; }
     const TPicture& Picture() const { return Picture_; }
-    // Draws on the current picture; an empty one first becomes a blank
-    // bitmap of the control's size.
-    TCanvas& Canvas()
-    {
-        Canvas_.TamanhoSeVazia = size();
-        return Canvas_;
-    }
+    // Draws on the current picture.
+    TCanvas& Canvas() { return Canvas_; }
 
     QString PictureResource() const { return Recurso; }
     void setPictureResource(const QString& caminho);

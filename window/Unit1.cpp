@@ -152,7 +152,7 @@ void TForm1::SpeedButton1Click()
     const std::string F = ui->ComboBoxUFFIM->currentText().toStdString();
     TListBox* lista = ui->ListBoxORDEMPERCURSO;
     std::vector<std::string> route;
-    route.reserve(lista->count());
+    route.reserve(static_cast<std::size_t>(lista->count()));
     for (int i = 0; i < lista->count(); ++i)
         route.push_back(lista->Item(i).toStdString());
 
