@@ -26,8 +26,8 @@ void Validar(benchmark::State& state, const char* inicio, const char* fim, bool 
     }
     for (auto _ : state)
         form.SpeedButton1Click();
-    auto* painel = form.findChild<TPanel*>("PanelRESULTADO");
-    if (painel->FontColor() != (comRota ? clGreen : clRed))
+    auto* painel = form.findChild<QLabel*>("PanelRESULTADO");
+    if (ParaTColor(painel->palette().color(QPalette::WindowText)) != (comRota ? clGreen : clRed))
         state.SkipWithError("unexpected answer");
 }
 

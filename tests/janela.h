@@ -31,7 +31,8 @@ struct Janela {
     TListBox* Rota() const { return form->findChild<TListBox*>("ListBoxORDEMPERCURSO"); }
     QComboBox* Inicio() const { return form->findChild<QComboBox*>("ComboBoxUFINI"); }
     QComboBox* Fim() const { return form->findChild<QComboBox*>("ComboBoxUFFIM"); }
-    TPanel* Painel() const { return form->findChild<TPanel*>("PanelRESULTADO"); }
+    QLabel* Painel() const { return form->findChild<QLabel*>("PanelRESULTADO"); }
+    TColor CorDoPainel() const { return ParaTColor(Painel()->palette().color(QPalette::WindowText)); }
     TImage* Mapa() const { return form->findChild<TImage*>("ImageMAPA"); }
     TSpeedButton* Botao(const char* nome) const { return form->findChild<TSpeedButton*>(nome); }
 
@@ -82,7 +83,7 @@ struct Janela {
     {
         QStringList r;
         for (int i = 0; i < Rota()->count(); ++i)
-            r << Rota()->Item(i);
+            r << Rota()->item(i)->text();
         return r;
     }
 

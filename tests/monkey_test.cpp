@@ -105,16 +105,16 @@ protected:
             rota.push_back(s.toStdString());
         try {
             VerificaPercurso(S, F, rota);
-            EXPECT_EQ(j.Painel()->Caption(), QString::fromUtf8("O Percurso informado é VÁLIDO !"));
-            EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+            EXPECT_EQ(j.Painel()->text(), QString::fromUtf8("O Percurso informado é VÁLIDO !"));
+            EXPECT_EQ(j.CorDoPainel(), clGreen);
             desenho.emplace();
             desenho->push_back(TUF(S).Coordenada);
             for (const std::string& s : rota)
                 desenho->push_back(TUF(s).Coordenada);
             desenho->push_back(TUF(F).Coordenada);
         } catch (const Exception& e) {
-            EXPECT_EQ(j.Painel()->Caption(), QString::fromUtf8(e.what()));
-            EXPECT_EQ(j.Painel()->FontColor(), clRed);
+            EXPECT_EQ(j.Painel()->text(), QString::fromUtf8(e.what()));
+            EXPECT_EQ(j.CorDoPainel(), clRed);
             desenho.reset();
         }
     }

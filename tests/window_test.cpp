@@ -52,7 +52,7 @@ TEST_F(Tela, EstadoInicial)
     EXPECT_EQ(j.Marcas()->ItemIndex(), -1);
     EXPECT_EQ(j.Rota()->count(), 0);
     EXPECT_EQ(j.Rota()->ItemIndex(), -1);
-    EXPECT_EQ(j.Painel()->Caption(), kInicial);
+    EXPECT_EQ(j.Painel()->text(), kInicial);
     EXPECT_TRUE(j.Painel()->font().bold());
     EXPECT_EQ(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap());
     EXPECT_EQ(j.Mapa()->Picture().Bitmap().size(), QSize(640, 605));
@@ -164,7 +164,7 @@ TEST_F(Tela, CliqueNumRotuloNaoMudaNada)
     for (TLabel* l : j.form->findChildren<TLabel*>())
         QTest::mouseClick(l, Qt::LeftButton);
     EXPECT_EQ(j.Mapa()->Picture().Bitmap(), antes);
-    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Painel()->text(), kValido);
     EXPECT_EQ(j.Rota()->count(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -269,7 +269,7 @@ TEST_P(Setas, MovemAEntradaEscolhida)
     EXPECT_EQ(j.Rota()->ItemIndex(), c.escolhidaDepois);
     for (const QString& s : c.rota)
         EXPECT_TRUE(j.Marcas()->Checked(j.Linha(s))) << s.toStdString();
-    EXPECT_EQ(j.Painel()->Caption(), kInicial);
+    EXPECT_EQ(j.Painel()->text(), kInicial);
 }
 
 const QStringList kSCPRSP = {"SC", "PR", "SP"};
@@ -314,8 +314,8 @@ TEST_F(Tela, LimparPergunta)
     EXPECT_EQ(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap());
     EXPECT_EQ(j.Inicio()->currentText(), "RS");
     EXPECT_EQ(j.Fim()->currentText(), "SP");
-    EXPECT_EQ(j.Painel()->Caption(), kValido);
-    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+    EXPECT_EQ(j.Painel()->text(), kValido);
+    EXPECT_EQ(j.CorDoPainel(), clGreen);
 }
 
 TEST(CaixaDePergunta, RespostasEBotaoPadrao)
@@ -402,14 +402,14 @@ TEST_P(Validar, PainelEMapa)
     j.Valida();
     const QImage img = j.Mapa()->Picture().Bitmap();
     if (c.resposta) {
-        EXPECT_EQ(j.Painel()->Caption(), QString::fromUtf8(c.resposta));
-        EXPECT_EQ(j.Painel()->FontColor(), clRed);
+        EXPECT_EQ(j.Painel()->text(), QString::fromUtf8(c.resposta));
+        EXPECT_EQ(j.CorDoPainel(), clRed);
         EXPECT_EQ(j.Painel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(img, j.form->Original().Bitmap());
         return;
     }
-    EXPECT_EQ(j.Painel()->Caption(), kValido);
-    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+    EXPECT_EQ(j.Painel()->text(), kValido);
+    EXPECT_EQ(j.CorDoPainel(), clGreen);
     EXPECT_EQ(j.Painel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     std::vector<const char*> pontos = {c.inicio};
     pontos.insert(pontos.end(), c.rota.begin(), c.rota.end());
@@ -444,7 +444,7 @@ TEST_F(Tela, MesmaUFDesenhaUmPonto)
 {
     j.Escolhe("DF", "DF");
     j.Valida();
-    EXPECT_EQ(j.Painel()->Caption(), kValido);
+    EXPECT_EQ(j.Painel()->text(), kValido);
     EXPECT_EQ(j.Mapa()->Picture().Bitmap().pixel(400, 300), kVermelho);
 }
 
@@ -462,16 +462,16 @@ TEST_F(Tela, SequenciasDeValidacao)
     j.Escolhe("RS", "PR");
     j.Valida(); // fails: the route is gone from the map, the panel is red
     EXPECT_EQ(j.Mapa()->Picture().Bitmap(), original);
-    EXPECT_EQ(j.Painel()->FontColor(), clRed);
+    EXPECT_EQ(j.CorDoPainel(), clRed);
 
     j.ClicaNaMarca("SC");
     j.Valida(); // valid after a failure
-    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+    EXPECT_EQ(j.CorDoPainel(), clGreen);
     EsperaSegmentosVermelhos(j.Mapa()->Picture().Bitmap(), {"RS", "SC", "PR"});
 
     j.Escolhe("RS", "SC");
     j.Valida(); // neighbours with a route given: fails, and the drawn route goes
-    EXPECT_EQ(j.Painel()->FontColor(), clRed);
+    EXPECT_EQ(j.CorDoPainel(), clRed);
     EXPECT_EQ(j.Mapa()->Picture().Bitmap(), original);
     j.LimpaRespondendo(QString::fromUtf8("&Sim"));
     j.Escolhe("RS", "SC");
@@ -631,12 +631,12 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     EXPECT_EQ(cliques.count(), 0);
     EXPECT_EQ(j.Inicio()->currentText(), "RS");
     EXPECT_EQ(j.Fim()->currentText(), "AC");
-    EXPECT_EQ(j.Painel()->Caption(), kValido) << "the panel keeps the last answer";
+    EXPECT_EQ(j.Painel()->text(), kValido) << "the panel keeps the last answer";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     j.Valida();
-    EXPECT_EQ(j.Painel()->Caption(), kValido);
-    EXPECT_EQ(j.Painel()->FontColor(), clGreen);
+    EXPECT_EQ(j.Painel()->text(), kValido);
+    EXPECT_EQ(j.CorDoPainel(), clGreen);
 }
 
 TEST_F(Tela, MenuDeSugestoesPeloTeclado)
@@ -727,7 +727,7 @@ TEST_F(Tela, SugestaoDeCadaParValida)
             j.form->AplicaPercursoSugerido(rota);
             ASSERT_EQ(int(rota.size()), j.Rota()->count());
             j.Valida();
-            ASSERT_EQ(j.Painel()->Caption(), kValido) << ini << "->" << fim;
+            ASSERT_EQ(j.Painel()->text(), kValido) << ini << "->" << fim;
         }
 }
 

@@ -270,27 +270,6 @@ void TSpeedButton::setGlyph(const QString& caminho)
     setIcon(QIcon(QPixmap::fromImage(LeBmp(caminho))));
 }
 
-TPanel::TPanel(QWidget* parent) : QLabel(parent)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAlignment(Qt::AlignCenter);
-    setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);
-}
-
-void TPanel::SetFontColor(TColor c)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, ParaQColor(c));
-    setPalette(p);
-}
-
-TColor TPanel::FontColor() const
-{
-    const QColor c = palette().color(QPalette::WindowText);
-    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
-}
-
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);

@@ -33,8 +33,6 @@ public:
     void SetItemIndex(int i);
     // Position of the first entry equal to s, -1 when there is none.
     int IndexOf(const QString& s) const;
-    QString Item(int i) const { return item(i)->text(); }
-    void Insert(int i, const QString& s) { insertItem(i, s); }
     void Delete(int i);
 
 signals:
@@ -112,18 +110,6 @@ public:
 
 private:
     QString Figura;
-};
-
-// A raised panel with a centred caption.
-class TPanel : public QLabel {
-    Q_OBJECT
-
-public:
-    explicit TPanel(QWidget* parent = nullptr);
-    void SetCaption(const QString& s) { setText(s); }
-    QString Caption() const { return text(); }
-    void SetFontColor(TColor c);
-    TColor FontColor() const;
 };
 
 // A label of one line of plain text, with a transparent background, that

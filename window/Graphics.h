@@ -19,6 +19,7 @@ inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clBlack = 0x000000;
 
 QColor ParaQColor(TColor c);
+TColor ParaTColor(const QColor& c);
 
 
 class TPicture {

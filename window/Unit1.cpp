@@ -77,7 +77,7 @@ void TForm1::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     // The panel keeps to the bottom edge across the whole width.
-    TPanel* painel = ui->PanelRESULTADO;
+    QLabel* painel = ui->PanelRESULTADO;
     painel->setGeometry(0, height() - painel->height(), width(), painel->height());
 }
 
@@ -100,8 +100,8 @@ void TForm1::BTNUFPRACIMAClick()
     TListBox* rota = ui->ListBoxORDEMPERCURSO;
     const int i = rota->ItemIndex();
     if (i > 0) {
-        const QString s = rota->Item(i);
-        rota->Insert(i - 1, s);
+        const QString s = rota->item(i)->text();
+        rota->insertItem(i - 1, s);
         rota->Delete(i + 1);
         rota->SetItemIndex(i - 1);
     }
@@ -113,8 +113,8 @@ void TForm1::BTNUFPRABAIXOClick()
     const int i = rota->ItemIndex();
     const int n = rota->count();
     if (i >= 0 && i < n - 1) {
-        const QString s = rota->Item(i);
-        rota->Insert(i + 2, s);
+        const QString s = rota->item(i)->text();
+        rota->insertItem(i + 2, s);
         rota->Delete(i);
         rota->SetItemIndex(i + 1);
     }
@@ -139,6 +139,15 @@ void TForm1::clicaNaUFdoMapa()
     // Deliberately nothing: a click on a unit's label changes nothing.
 }
 
+void TForm1::MostraResposta(const QString& texto, TColor cor)
+{
+    QLabel* painel = ui->PanelRESULTADO;
+    painel->setText(texto);
+    QPalette p = painel->palette();
+    p.setColor(QPalette::WindowText, ParaQColor(cor));
+    painel->setPalette(p);
+}
+
 void TForm1::RestauraMapa()
 {
     TPicture& mapa = ui->ImageMAPA->Picture();
@@ -154,13 +163,12 @@ void TForm1::SpeedButton1Click()
     std::vector<std::string> route;
     route.reserve(static_cast<std::size_t>(lista->count()));
     for (int i = 0; i < lista->count(); ++i)
-        route.push_back(lista->Item(i).toStdString());
+        route.push_back(lista->item(i)->text().toStdString());
 
     try {
         VerificaPercurso(S, F, route);
 
-        ui->PanelRESULTADO->SetCaption(QString::fromUtf8(kPercursoValido));
-        ui->PanelRESULTADO->SetFontColor(clGreen);
+        MostraResposta(QString::fromUtf8(kPercursoValido), clGreen);
         RestauraMapa();
 
         TCanvas& canvas = ui->ImageMAPA->Canvas();
@@ -169,15 +177,14 @@ void TForm1::SpeedButton1Click()
         const TUF inicial(S);
         canvas.MoveTo(inicial.Coordenada);
         for (int i = 0; i < lista->count(); ++i) {
-            const TUF uf(lista->Item(i).toStdString());
+            const TUF uf(lista->item(i)->text().toStdString());
             canvas.LineTo(uf.Coordenada);
             canvas.MoveTo(uf.Coordenada);
         }
         const TUF final_(F);
         canvas.LineTo(final_.Coordenada);
     } catch (const Exception& e) {
-        ui->PanelRESULTADO->SetCaption(QString::fromUtf8(e.what()));
-        ui->PanelRESULTADO->SetFontColor(clRed);
+        MostraResposta(QString::fromUtf8(e.what()), clRed);
         RestauraMapa();
     }
 }

@@ -47,6 +47,7 @@ protected:
 private:
     void FormCreate();
     void RestauraMapa();
+    void MostraResposta(const QString& texto, TColor cor);
 
     std::unique_ptr<Ui::TForm1> ui;
     TListaUF ListaUF;
