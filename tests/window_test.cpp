@@ -499,6 +499,44 @@ TEST(LeituraDeBmp, MesmosPixelsQueOLeitorDoQt)
     EXPECT_EQ(LeBmp(":/images/mapa.bmp").format(), QImage::Format_Indexed8);
 }
 
+// A 16-colour BMP of the given width, every pixel a different pattern.
+QByteArray Bmp16Cores(int w, int h)
+{
+    const int linha = (w * 4 + 31) / 32 * 4;
+    QByteArray b;
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&](quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    b.append("BM");
+    u32(quint32(14 + 40 + 64 + linha * h));
+    u32(0);
+    u32(14 + 40 + 64);
+    u32(40), u32(quint32(w)), u32(quint32(h));
+    u16(1), u16(4);
+    u32(0), u32(quint32(linha * h)), u32(2835), u32(2835), u32(16), u32(0);
+    for (int c = 0; c < 16; ++c)
+        u32(quint32(c * 0x0F0B07));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < linha; ++x)
+            b.append(char((x * 37 + y * 11) & 0xFF));
+    return b;
+}
+
+TEST(LeituraDeBmp, LargurasParesEImparesComoOQtLe)
+{
+    // Widths around the sixteen bytes unpacked at a time, and odd ones.
+    for (const int w : {1, 2, 3, 31, 32, 33, 34, 63, 64, 65, 640}) {
+        const QByteArray dados = Bmp16Cores(w, 3);
+        const QImage nosso = DecodificaBmp(dados);
+        const QImage qt = QImage::fromData(dados, "BMP");
+        ASSERT_FALSE(nosso.isNull()) << w;
+        ASSERT_FALSE(qt.isNull()) << w;
+        EXPECT_EQ(nosso.convertToFormat(QImage::Format_RGB32), qt.convertToFormat(QImage::Format_RGB32)) << w;
+    }
+}
+
 // Bytes that do not hold what their header says give no picture, and are
 // never read beyond their end (the sanitizer build sees to that).
 TEST(LeituraDeBmp, CabecalhosQueMentemNaoLeemForaDosDados)

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kCabecalhoDoArquivo = 14;
@@ -14,6 +18,30 @@ constexpr int kMaiorLado = 4096;
 
 quint32 U32(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 quint16 U16(const uchar* p) { return quint16(p[0] | p[1] << 8); }
+
+// Two pixels a byte, high nibble first, into a byte each. Start-up decodes
+// the 193,600 bytes of the map: sixteen at a time where SSE2 is there (every
+// x86-64), which saves over a million instructions; a byte at a time else.
+void Desempacota(const uchar* origem, uchar* destino, std::size_t pares, bool sobraUm)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    for (; i + 16 <= pares; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + i));
+        const __m128i altos = _mm_and_si128(_mm_srli_epi16(x, 4), nibble);
+        const __m128i baixos = _mm_and_si128(x, nibble);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + 2 * i), _mm_unpacklo_epi8(altos, baixos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + 2 * i + 16), _mm_unpackhi_epi8(altos, baixos));
+    }
+#endif
+    for (; i < pares; ++i) {
+        destino[2 * i] = uchar(origem[i] >> 4);
+        destino[2 * i + 1] = uchar(origem[i] & 0x0F);
+    }
+    if (sobraUm)
+        destino[2 * pares] = uchar(origem[pares] >> 4);
+}
 
 } // namespace
 
@@ -52,16 +80,9 @@ QImage DecodificaBmp(const QByteArray& dados)
         img.setColorTable(tabela);
         uchar* const pixels = img.bits();
         const qsizetype passo = img.bytesPerLine();
-        for (int y = 0; y < h; ++y) {
-            const uchar* __restrict origem = b + inicio + linha * (h - 1 - y);
-            uchar* __restrict destino = pixels + passo * y;
-            for (int i = 0; i < w / 2; ++i) {
-                destino[2 * i] = uchar(origem[i] >> 4);
-                destino[2 * i + 1] = uchar(origem[i] & 0x0F);
-            }
-            if (w % 2)
-                destino[w - 1] = uchar(origem[w / 2] >> 4);
-        }
+        const std::size_t pares = std::size_t(w) / 2;
+        for (int y = 0; y < h; ++y)
+            Desempacota(b + inicio + linha * (h - 1 - y), pixels + passo * y, pares, w % 2 != 0);
         return img;
     }
     // 32 bits: only with an alpha mask in the top byte.
