@@ -4,13 +4,26 @@
 # into it, runs the test command to the end, then the run command until the
 # window is up on a virtual display, and last installs the Debian package
 # that the tests built and starts the installed program.
-#   sudo tools/fresh-machine.sh ROOT        (MIRROR may name a Debian mirror)
+#   sudo tools/fresh-machine.sh ROOT        (MIRROR may name a Debian mirror;
+#                                            else this machine's own is used)
 set -euo pipefail
 [ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 1; }
 [ $# -eq 1 ] || { echo "usage: $0 ROOT" >&2; exit 2; }
 raiz=$(realpath -m "$1")
 repo=$(cd "$(dirname "$0")/.." && pwd)
-mirror=${MIRROR:-http://deb.debian.org/debian}
+# The mirror this machine's apt already uses for the main archive: the
+# deb822 sources first, then the one-line format.
+mirror_da_maquina() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -r "$f" ] || continue
+        awk '/^URIs:/ {uri=$2} /^Suites:/ && / bookworm( |$)/ && uri != "" {print uri; exit}' "$f"
+    done | head -n 1
+    grep -hE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]+ +bookworm +' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+        | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1; exit}'
+}
+mirror=${MIRROR:-$(mirror_da_maquina | head -n 1)}
+[ -n "$mirror" ] || { echo "no Debian mirror in this machine's apt sources: set MIRROR" >&2; exit 1; }
 inicio=$(date +%s)
 passo() { printf '\n== %s (%ds)\n' "$1" $(($(date +%s) - inicio)); }
 
