@@ -6,33 +6,16 @@ set -euo pipefail
 programa=$1
 tmp=$(mktemp -d)
 trap 'kill "${pid:-}" "${wm:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-falha() { echo "centro: $*" >&2; exit 1; }
-espera() {
-    local oque=$1
-    shift
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    falha "timed out waiting for $oque ${centro:-}"
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-espera "Xvfb" test -s "$tmp/display"
-export DISPLAY=":$(cat "$tmp/display")"
+falha() { echo "centro: $* ${centro:-}" >&2; exit 1; }
+source "$(dirname "$0")/xvfb.sh"
+inicia_xvfb
 openbox --sm-disable >"$tmp/wm.log" 2>&1 &
 wm=$!
 espera "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 QT_QPA_PLATFORM=xcb "$programa" >"$tmp/programa.log" 2>&1 &
 pid=$!
-janela=""
-acha() {
-    janela=$(xwininfo -root -tree 2>/dev/null | awk '/"Trevandor": \("trevandor"/ && /925x674/ {print $1; exit}')
-    [ -n "$janela" ] && xwininfo -id "$janela" | grep -q IsViewable
-}
-espera "the window" acha
+espera "the window" acha_janela
 
 # The frame's rectangle from the client's and the frame extents; it is
 # centred once the program has placed it again with its frame known.

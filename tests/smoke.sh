@@ -26,31 +26,12 @@ falha() {
     exit 1
 }
 
-# espera WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds, 10 s at most.
-espera() {
-    local oque=$1
-    shift
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    falha "timed out waiting for $oque"
-}
-
-# -displayfd picks a free display number and writes it when ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-espera "Xvfb" test -s "$tmp/display"
-export DISPLAY=":$(cat "$tmp/display")"
+source "$(dirname "$0")/xvfb.sh"
+inicia_xvfb
 
 QT_QPA_PLATFORM=xcb "$programa" >"$tmp/programa.log" 2>&1 &
 pid=$!
 
-janela=""
-acha_janela() {
-    janela=$(xwininfo -root -tree 2>/dev/null | awk '/"Trevandor": \("trevandor"/ && /925x674/ {print $1; exit}')
-    [ -n "$janela" ]
-}
 espera "the window" acha_janela
 
 info=$(xwininfo -id "$janela")
