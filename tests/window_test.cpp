@@ -814,25 +814,29 @@ TEST_F(Tela, ListasSuspensasComOitoLinhasEBarraDeRolagem)
 }
 
 // A handler that raises an error it does not catch.
-class Falhador : public QPushButton {
+class Falhador : public QObject {
 public:
-    using QPushButton::QPushButton;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("memória esgotada"); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("memória esgotada");
+        return QObject::event(e);
+    }
 };
 
 TEST(ErroNumTratador, MostradoNumaCaixaEOProgramaContinua)
 {
     ASSERT_NE(dynamic_cast<TApplication*>(QCoreApplication::instance()), nullptr);
-    Falhador botao(QStringLiteral("x"));
-    botao.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&botao));
+    Falhador falhador;
+    QEvent evento(QEvent::User);
+    bool entregue = true;
     QString texto;
-    const Janela::Caixa caixa = Janela::Responde([&] { QTest::mouseClick(&botao, Qt::LeftButton); }, "OK",
-                                                 [&](QMessageBox* m) { texto = m->text(); });
+    const Janela::Caixa caixa = Janela::Responde(
+        [&] { entregue = QCoreApplication::sendEvent(&falhador, &evento); }, "OK",
+        [&](QMessageBox* m) { texto = m->text(); });
     EXPECT_TRUE(caixa.apareceu);
     EXPECT_EQ(texto, QString::fromUtf8("memória esgotada"));
+    EXPECT_FALSE(entregue);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
