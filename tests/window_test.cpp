@@ -653,7 +653,13 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     QMenu* menu = j.AbreMenuComOBotaoDireito();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Janela::Titulo(menu), QString::fromUtf8("Percursos sugeridos de RS para AC"));
-    EXPECT_EQ(menu->accessibleName(), QString::fromUtf8("Percursos sugeridos de RS para AC"));
+    QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(acessivel, nullptr);
+    EXPECT_EQ(acessivel->text(QAccessible::Name), QString::fromUtf8("Percursos sugeridos de RS para AC"));
+    QStringList nomes;
+    for (int i = 0; i < acessivel->childCount(); ++i)
+        nomes << acessivel->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(nomes.contains(QString::fromUtf8("SC → PR → MS → MT → RO"))) << nomes.join('|').toStdString();
     const QList<QAction*> entradas = Janela::Entradas(menu);
     EXPECT_EQ(Janela::Textos(entradas), QStringList({QString::fromUtf8("SC → PR → MS → MT → AM"),
                                                      QString::fromUtf8("SC → PR → MS → MT → RO")}));
