@@ -144,6 +144,8 @@ struct CasoEstranho {
     std::string sigla;
 };
 
+void PrintTo(const CasoEstranho& c, std::ostream* os) { *os << c.nome; }
+
 class SiglaEstranha : public testing::TestWithParam<CasoEstranho> {};
 
 TEST_P(SiglaEstranha, GuardaOTextoENaoCasaComNada)
