@@ -47,7 +47,7 @@ fuzz() { # fuzz NAME SEED_DIR [libFuzzer options]
     mkdir -p "build-fuzz/corpus-$nome"
     build-fuzz/fuzz/"$nome" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$@" \
         "build-fuzz/corpus-$nome" ${sementes:+"$sementes"} >"build-fuzz/$nome.log" 2>&1 || rc=$?
-    grep -E "^#[0-9]+ +DONE|^stat::number_of_executed_units" "build-fuzz/$nome.log" || true
+    grep -E "^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units" "build-fuzz/$nome.log" || true
     if [ "$rc" -ne 0 ]; then
         tail -n 40 "build-fuzz/$nome.log"
         echo "fuzzer $nome found a fault"
