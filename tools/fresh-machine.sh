@@ -20,9 +20,9 @@ mirror_da_maquina() {
         awk '/^URIs:/ {uri=$2} /^Suites:/ && / bookworm( |$)/ && uri != "" {print uri; exit}' "$f"
     done | head -n 1
     grep -hE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]+ +bookworm +' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
-        | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1; exit}'
+        | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1; exit}' || true
 }
-mirror=${MIRROR:-$(mirror_da_maquina | head -n 1)}
+mirror=${MIRROR:-$(mirror_da_maquina | head -n 1 || true)}
 [ -n "$mirror" ] || { echo "no Debian mirror in this machine's apt sources: set MIRROR" >&2; exit 1; }
 inicio=$(date +%s)
 passo() { printf '\n== %s (%ds)\n' "$1" $(($(date +%s) - inicio)); }
