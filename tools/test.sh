@@ -41,7 +41,7 @@ echo "== fuzzers (${fuzz_seconds} s each)"
 CXX=clang++ cmake -S . -B build-fuzz -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_TESTS=OFF \
     -DTREVANDOR_BENCH=OFF -DTREVANDOR_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
-fuzz() { # fuzz NAME SEED_DIR [libFuzzer options]
+fuzz() { # fuzz NAME STARTING_CORPUS_DIR [libFuzzer options]
     local nome=$1 sementes=$2 rc=0
     shift 2
     mkdir -p "build-fuzz/corpus-$nome"
