@@ -216,7 +216,13 @@ TAvaliacao AvaliaDocumento(char* dados, std::size_t tamanho)
     if (!inf)
         return Erro("falta o elemento infMDFe");
 
+    // From here an error keeps what was read before it.
     TAvaliacao a;
+    const auto erro = [&a](std::string motivo) {
+        a.Resultado = TResultado::Erro;
+        a.Mensagem = std::move(motivo);
+        return a;
+    };
     const std::string id = inf.attribute("Id").value();
     if (id.size() == 48 && id.compare(0, 4, "MDFe") == 0
         && std::all_of(id.begin() + 4, id.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -224,13 +230,10 @@ TAvaliacao AvaliaDocumento(char* dados, std::size_t tamanho)
 
     const pugi::xml_node ide = Filho(inf, "ide");
     if (!ide)
-        return Erro("falta o elemento ide em infMDFe");
+        return erro("falta o elemento ide em infMDFe");
     const pugi::xml_node ini = Filho(ide, "UFIni"), fim = Filho(ide, "UFFim");
-    if (!ini || !fim) {
-        TAvaliacao e = Erro(!ini ? "falta o elemento UFIni" : "falta o elemento UFFim");
-        e.Chave = a.Chave;
-        return e;
-    }
+    if (!ini || !fim)
+        return erro(!ini ? "falta o elemento UFIni" : "falta o elemento UFFim");
     a.UFIni = Texto(ini);
     a.UFFim = Texto(fim);
     a.Percurso.emplace();
@@ -240,17 +243,11 @@ TAvaliacao AvaliaDocumento(char* dados, std::size_t tamanho)
                 a.Percurso->push_back(Texto(uf));
 
     const pugi::xml_node modal = Filho(ide, "modal");
-    if (!modal) {
-        TAvaliacao e = Erro("falta o elemento modal");
-        e.Chave = a.Chave, e.UFIni = a.UFIni, e.UFFim = a.UFFim, e.Percurso = a.Percurso;
-        return e;
-    }
+    if (!modal)
+        return erro("falta o elemento modal");
     a.Modal = Numero(Texto(modal));
-    if (!a.Modal) {
-        TAvaliacao e = Erro("modal inválido: \"" + Texto(modal) + "\"");
-        e.Chave = a.Chave, e.UFIni = a.UFIni, e.UFFim = a.UFFim, e.Percurso = a.Percurso;
-        return e;
-    }
+    if (!a.Modal)
+        return erro("modal inválido: \"" + Texto(modal) + "\"");
 
     if (*a.Modal != 1) {
         a.Resultado = TResultado::NaoVerificado;

@@ -2,9 +2,9 @@
 
 // The few controls and services of the window, on Qt Widgets, behaving as
 // the window's handlers expect: lists whose selection starts empty, a check
-// list that reports each tick the user changes, flat glyph buttons, a
-// raised answer panel, labels that fit their text and report clicks, the
-// Yes/No question box, and the application object.
+// list that reports each tick the user changes, drop-down lists of a few
+// rows, flat glyph buttons, labels that fit their text and report clicks,
+// the Yes/No question box, and the application object.
 
 #include "window/Graphics.h"
 
@@ -86,16 +86,13 @@ private:
 // bar, whatever the style would do, with rows of a fixed height.
 class TComboBox : public QComboBox {
     Q_OBJECT
-    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
 
 public:
     explicit TComboBox(QWidget* parent = nullptr);
-    int ItemHeight() const { return Altura; }
-    void setItemHeight(int h) { Altura = h; }
     void showPopup() override;
 
 private:
-    int Altura = 13;
+    const int Altura = 13; // pixels a row
 };
 
 // A flat button that shows a glyph and never takes the keyboard focus.

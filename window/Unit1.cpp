@@ -122,16 +122,25 @@ void TForm1::BTNUFPRABAIXOClick()
 
 void TForm1::SpeedButton3Click()
 {
-    const int resposta = MessageBox(this, QString::fromUtf8("Confirma Limpar o Percurso selecionado ?"),
-                                    QString::fromUtf8("Confirmação"),
-                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    if (resposta != IDYES)
+    if (!Confirma(QString::fromUtf8("Confirma Limpar o Percurso selecionado ?")))
         return;
+    EsvaziaPercurso();
+    RestauraMapa();
+}
+
+bool TForm1::Confirma(const QString& pergunta)
+{
+    return MessageBox(this, pergunta, QString::fromUtf8("Confirmação"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+           == IDYES;
+}
+
+void TForm1::EsvaziaPercurso()
+{
+    // Ticks changed from code raise no item-click event.
     TCheckListBox* lista = ui->CheckListBoxUFPERCURSO;
     for (int i = 0; i < lista->count(); ++i)
         lista->SetChecked(i, false);
     ui->ListBoxORDEMPERCURSO->clear();
-    RestauraMapa();
 }
 
 void TForm1::clicaNaUFdoMapa()
@@ -246,16 +255,10 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
 void TForm1::AplicaPercursoSugerido(const TPercurso& percurso)
 {
     TListBox* rota = ui->ListBoxORDEMPERCURSO;
-    if (rota->count() > 0) {
-        const int resposta = MessageBox(this, QString::fromUtf8("Substituir o Percurso selecionado pelo sugerido ?"),
-                                        QString::fromUtf8("Confirmação"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-        if (resposta != IDYES)
-            return;
-    }
+    if (rota->count() > 0 && !Confirma(QString::fromUtf8("Substituir o Percurso selecionado pelo sugerido ?")))
+        return;
+    EsvaziaPercurso();
     TCheckListBox* lista = ui->CheckListBoxUFPERCURSO;
-    for (int i = 0; i < lista->count(); ++i)
-        lista->SetChecked(i, false);
-    rota->clear();
     for (const std::string& s : percurso) {
         const QString sigla = QString::fromStdString(s);
         const int i = lista->IndexOf(sigla);

@@ -47,6 +47,10 @@ protected:
 private:
     void FormCreate();
     void RestauraMapa();
+    // The Sim/Não question of the window, No the default; true for Yes.
+    bool Confirma(const QString& pergunta);
+    // Unticks every unit and empties the route list.
+    void EsvaziaPercurso();
     void MostraResposta(const QString& texto, TColor cor);
 
     std::unique_ptr<Ui::TForm1> ui;
