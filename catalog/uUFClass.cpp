@@ -41,15 +41,10 @@ const TLinhaUF TabelaUF[QuantidadeUF] = {
     {"TO", {390, 240}, {"PA", "MT", "GO", "BA", "PI", "MA"}},
 };
 
-// Exact equality: same length and bytes, no case folding, no trimming.
 const TLinhaUF* BuscaLinha(const std::string& ASigla)
 {
-    if (ASigla.size() != 2)
-        return nullptr;
-    for (const TLinhaUF& linha : TabelaUF)
-        if (ASigla[0] == linha.Sigla[0] && ASigla[1] == linha.Sigla[1])
-            return &linha;
-    return nullptr;
+    const std::optional<std::size_t> i = PosicaoNoCatalogo(ASigla);
+    return i ? &TabelaUF[*i] : nullptr;
 }
 
 } // namespace
@@ -96,4 +91,15 @@ const std::array<const char*, QuantidadeUF>& SiglasDoCatalogo()
         return s;
     }();
     return siglas;
+}
+
+// Exact equality: same length and bytes, no case folding, no trimming.
+std::optional<std::size_t> PosicaoNoCatalogo(std::string_view sigla)
+{
+    if (sigla.size() != 2)
+        return std::nullopt;
+    for (std::size_t i = 0; i < QuantidadeUF; ++i)
+        if (sigla[0] == TabelaUF[i].Sigla[0] && sigla[1] == TabelaUF[i].Sigla[1])
+            return i;
+    return std::nullopt;
 }

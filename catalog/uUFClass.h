@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TPonto {
@@ -48,3 +50,7 @@ inline constexpr std::size_t QuantidadeUF = 27;
 
 // The 27 siglas in catalog order, "AC" first and "TO" last.
 const std::array<const char*, QuantidadeUF>& SiglasDoCatalogo();
+
+// The one lookup of a sigla: its position in the catalog, compared exactly
+// (case counts, no trimming); none for a string outside the 27 units.
+std::optional<std::size_t> PosicaoNoCatalogo(std::string_view sigla);

@@ -2,22 +2,22 @@
 // MDF-e XML files, and suggests the shortest routes. Only reads.
 
 #include "catalog/uUFClass.h"
-#include "cli/LeituraMdfe.h"
-#include "window/SugerePercurso.h"
+#include "cli/Lote.h"
+#include "mdfe/RespostaJson.h"
+#include "trip/Exibicao.h"
+#include "trip/SugerePercurso.h"
 #include "window/VerificaPercurso.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
+#include <array>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
-#include <mutex>
-#include <thread>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -26,11 +26,50 @@ constexpr int kInvalido = 1;
 constexpr int kErro = 2;
 
 constexpr const char* kPrograma = "trevandor-percurso";
+constexpr std::size_t kSemCorte = std::numeric_limits<std::size_t>::max();
 
-using json = nlohmann::ordered_json;
+// Standard output, every write checked: a script must not take a cut or
+// lost answer for a complete one.
+class TSaida {
+public:
+    bool Escreve(std::string_view s)
+    {
+        if (Falhou)
+            return false;
+        if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size())
+            Registra();
+        return !Falhou;
+    }
+    bool Descarrega()
+    {
+        if (!Falhou && std::fflush(stdout) != 0)
+            Registra();
+        return !Falhou;
+    }
+    // Flushes and closes; the exit code, or kErro with a message on failure.
+    int Termina(int codigo)
+    {
+        Descarrega();
+        if (std::fclose(stdout) != 0 && !Falhou)
+            Registra();
+        if (!Falhou)
+            return codigo;
+        std::fprintf(stderr, "%s: não foi possível escrever na saída padrão: %s\n", kPrograma, std::strerror(Errno));
+        return kErro;
+    }
 
-// Lower case typed on the command line is a convenience of this program;
-// the rules themselves compare exactly.
+private:
+    void Registra()
+    {
+        Falhou = true;
+        Errno = errno;
+    }
+    bool Falhou = false;
+    int Errno = 0;
+};
+
+TSaida gSaida;
+
 std::string Maiusculas(std::string s)
 {
     for (char& c : s)
@@ -39,186 +78,219 @@ std::string Maiusculas(std::string s)
     return s;
 }
 
-bool NoCatalogo(const std::string& s)
-{
-    const auto& siglas = SiglasDoCatalogo();
-    return std::any_of(siglas.begin(), siglas.end(), [&](const char* x) { return s == x; });
-}
-
-std::string Junta(const std::vector<std::string>& v, const char* separador)
-{
-    std::string s;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        s += (i ? separador : "") + v[i];
-    return s;
-}
-
-std::string JsonEmUmaLinha(const json& j)
-{
-    // A file name or a text need not be valid UTF-8; it must not stop the run.
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 int ErroDeUso(const std::string& texto)
 {
-    std::cerr << kPrograma << ": " << texto << "\nUse --help para ver o uso.\n";
+    std::fprintf(stderr, "%s: %s\nUse --help para ver o uso.\n", kPrograma, texto.c_str());
     return kErro;
 }
 
-int Verificar(const std::string& ini, const std::string& fim, const std::vector<std::string>& percurso)
+// Lower case typed on the command line is a convenience of this program;
+// the rules themselves compare exactly. A sigla of no unit is never valid.
+std::optional<std::string> SiglasDoUsuario(std::vector<std::string*> siglas)
 {
-    std::vector<std::string> rota;
-    rota.reserve(percurso.size());
-    for (const std::string& s : percurso)
-        rota.push_back(Maiusculas(s));
-    try {
-        VerificaPercurso(Maiusculas(ini), Maiusculas(fim), rota);
-        std::cout << kPercursoValido << '\n';
-        return kValido;
-    } catch (const Exception& e) {
-        std::cout << e.what() << '\n';
-        return kInvalido;
+    for (std::string* s : siglas) {
+        *s = Maiusculas(*s);
+        if (!PosicaoNoCatalogo(*s))
+            return "UF desconhecida: " + ParaExibir(*s);
     }
+    return std::nullopt;
+}
+
+int Verificar(std::string ini, std::string fim, std::vector<std::string> percurso)
+{
+    std::vector<std::string*> siglas{&ini, &fim};
+    for (std::string& s : percurso)
+        siglas.push_back(&s);
+    if (const auto erro = SiglasDoUsuario(siglas))
+        return ErroDeUso(*erro);
+    int codigo = kValido;
+    std::string resposta = kPercursoValido;
+    try {
+        VerificaPercurso(ini, fim, percurso);
+    } catch (const Exception& e) {
+        resposta = e.what();
+        codigo = kInvalido;
+    }
+    gSaida.Escreve(resposta + '\n');
+    return gSaida.Termina(codigo);
 }
 
 int Sugerir(std::string ini, std::string fim, bool emJson)
 {
-    ini = Maiusculas(ini);
-    fim = Maiusculas(fim);
-    for (const std::string* s : {&ini, &fim})
-        if (!NoCatalogo(*s))
-            return ErroDeUso("sigla desconhecida: \"" + *s + "\" (use uma das 27 UFs, de AC a TO)");
+    if (const auto erro = SiglasDoUsuario({&ini, &fim}))
+        return ErroDeUso(*erro);
     const std::vector<TPercurso> rotas = SugerePercursos(ini, fim);
     if (emJson) {
-        json j;
+        TJson j;
+        j["versao_saida"] = kVersaoSaida;
         j["ini"] = ini;
         j["fim"] = fim;
         j["percursos"] = rotas;
-        std::cout << JsonEmUmaLinha(j) << '\n';
+        gSaida.Escreve(JsonEmUmaLinha(j) + '\n');
     } else {
-        for (const TPercurso& r : rotas)
-            std::cout << Junta(r, " ") << '\n';
+        for (const TPercurso& r : rotas) {
+            std::string linha;
+            for (std::size_t i = 0; i < r.size(); ++i)
+                linha += (i ? " " : "") + r[i];
+            gSaida.Escreve(linha + '\n');
+        }
     }
-    return kValido;
+    return gSaida.Termina(kValido);
 }
 
-const char* NomeDoResultado(TResultado r)
+std::string Base64(std::string_view bytes)
 {
-    switch (r) {
-    case TResultado::Valido: return "valido";
-    case TResultado::Invalido: return "invalido";
-    case TResultado::NaoVerificado: return "nao_verificado";
-    case TResultado::Erro: break;
+    static const char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string s;
+    std::size_t i = 0;
+    const auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
+        for (int k = 18; k >= 0; k -= 6)
+            s += kAlfabeto[(v >> k) & 63];
     }
-    return "erro";
+    if (i < bytes.size()) {
+        const unsigned v = (b(i) << 16) | (i + 1 < bytes.size() ? b(i + 1) << 8 : 0);
+        s += kAlfabeto[(v >> 18) & 63];
+        s += kAlfabeto[(v >> 12) & 63];
+        s += i + 1 < bytes.size() ? kAlfabeto[(v >> 6) & 63] : '=';
+        s += '=';
+    }
+    return s;
 }
 
-std::string Linha(const std::string& caminho, const TAvaliacao& a, bool emJson)
+std::string Linha(const TDocumento& d, const TAvaliacao& a, bool emJson)
 {
     if (!emJson) {
+        // A name or a text from a file must not break the line or reach the
+        // terminal as a command.
+        std::string linha = ParaExibir(d.Caminho, kSemCorte) + ": ";
         switch (a.Resultado) {
         case TResultado::Valido:
-        case TResultado::Invalido: return caminho + ": " + a.Mensagem;
-        case TResultado::NaoVerificado: return caminho + ": não verificado: " + a.Mensagem;
-        case TResultado::Erro: break;
+        case TResultado::Invalido: break;
+        case TResultado::NaoVerificado: linha += "não verificado: "; break;
+        case TResultado::Erro: linha += "erro: "; break;
         }
-        return caminho + ": erro: " + a.Mensagem;
+        return linha + a.Mensagem.Exibida;
     }
-    json j;
-    j["arquivo"] = caminho;
-    j["resultado"] = NomeDoResultado(a.Resultado);
-    j["mensagem"] = a.Mensagem;
-    if (a.Chave)
-        j["chave"] = *a.Chave;
-    if (a.UFIni)
-        j["ufIni"] = *a.UFIni;
-    if (a.UFFim)
-        j["ufFim"] = *a.UFFim;
-    if (a.Percurso)
-        j["percurso"] = *a.Percurso;
-    if (a.Modal)
-        j["modal"] = *a.Modal;
-    if (a.Resultado == TResultado::Invalido)
-        j["sugestoes"] = SugerePercursos(*a.UFIni, *a.UFFim);
+    TJson j;
+    j["versao_saida"] = kVersaoSaida;
+    j["arquivo"] = d.Caminho;
+    if (!EhUtf8Valido(d.Caminho))
+        j["arquivoBytes"] = Base64(d.Caminho);
+    AcrescentaAvaliacao(j, a);
     return JsonEmUmaLinha(j);
 }
 
 struct TContagem {
-    std::size_t Por[4] = {};
+    std::size_t Documentos = 0;
+    std::array<std::size_t, QuantidadeResultados> Por{};
+    std::array<std::size_t, QuantidadeRegras> Regras{}; // documents that broke each rule
 };
 
-// Judges the documents on `tarefas` threads and prints their lines in the
-// order of the list, each as soon as it and those before it are ready.
-int Xml(const std::vector<std::string>& caminhos, bool emJson, unsigned tarefas)
+std::string ResumoEmTexto(const TContagem& c)
 {
-    const std::vector<TDocumento> documentos = ListaDocumentos(caminhos);
+    char linha[256];
+    std::snprintf(linha, sizeof linha,
+                  "%zu documento(s): %zu válido(s), %zu inválido(s), %zu não verificado(s), %zu erro(s)",
+                  c.Documentos, c.Por[0], c.Por[1], c.Por[2], c.Por[3]);
+    std::string s = linha;
+    std::string regras;
+    for (std::size_t r = 0; r < QuantidadeRegras; ++r)
+        if (c.Regras[r] > 0)
+            regras += (regras.empty() ? "" : ", ") + std::string(NomeDaRegra(static_cast<TRegra>(r))) + " "
+                + std::to_string(c.Regras[r]);
+    if (!regras.empty())
+        s += "; regras desrespeitadas: " + regras;
+    return s;
+}
+
+std::string ResumoEmJson(const TContagem& c)
+{
+    TJson r;
+    r["documentos"] = c.Documentos;
+    r["validos"] = c.Por[0];
+    r["invalidos"] = c.Por[1];
+    r["nao_verificados"] = c.Por[2];
+    r["erros"] = c.Por[3];
+    TJson regras;
+    for (std::size_t i = 0; i < QuantidadeRegras; ++i)
+        regras[NomeDaRegra(static_cast<TRegra>(i))] = c.Regras[i];
+    r["regras"] = std::move(regras);
+    TJson j;
+    j["versao_saida"] = kVersaoSaida;
+    j["resumo"] = std::move(r);
+    return JsonEmUmaLinha(j);
+}
+
+// Progress goes to a terminal on standard error, and never to the terminal
+// the answers are written to, where it would mix with them.
+bool MostraProgresso()
+{
+    if (!::isatty(STDERR_FILENO))
+        return false;
+    if (!::isatty(STDOUT_FILENO))
+        return true;
+    struct stat saida {}, erro {};
+    return ::fstat(STDOUT_FILENO, &saida) == 0 && ::fstat(STDERR_FILENO, &erro) == 0 && saida.st_rdev != erro.st_rdev;
+}
+
+struct TOpcoesXml {
+    bool Json = false;
+    bool SoProblemas = false;
+    bool Resumo = false;
+    unsigned Tarefas = 1;
+};
+
+int Xml(const std::vector<std::string>& caminhos, const TOpcoesXml& o)
+{
+    std::vector<std::string> semDocumentos;
+    const std::vector<TDocumento> documentos = ListaDocumentos(caminhos, semDocumentos);
+    for (const std::string& pasta : semDocumentos)
+        std::fprintf(stderr, "%s: nenhum documento em %s\n", kPrograma, ParaExibir(pasta, kSemCorte).c_str());
     const std::size_t n = documentos.size();
-    std::vector<std::string> linhas(n);
-    std::vector<char> pronta(n, 0);
-    std::vector<TResultado> resultados(n, TResultado::Erro);
-    std::mutex trava;
-    std::condition_variable avisa;
-    std::atomic<std::size_t> proxima{0};
-
-    const auto avalia = [&](std::size_t i) {
-        const TDocumento& d = documentos[i];
-        TAvaliacao a;
-        if (d.Erro)
-            a.Mensagem = *d.Erro;
-        else
-            a = AvaliaArquivo(d.Caminho);
-        std::string linha = Linha(d.Caminho, a, emJson);
-        {
-            const std::lock_guard<std::mutex> l(trava);
-            linhas[i] = std::move(linha);
-            resultados[i] = a.Resultado;
-            pronta[i] = 1;
-        }
-        avisa.notify_one();
-    };
-
-    tarefas = std::min<unsigned>(tarefas, static_cast<unsigned>(std::max<std::size_t>(n, 1)));
-    std::vector<std::thread> trabalhadores;
-    if (tarefas > 1)
-        for (unsigned t = 0; t < tarefas; ++t)
-            trabalhadores.emplace_back([&] {
-                for (std::size_t i; (i = proxima.fetch_add(1)) < n;)
-                    avalia(i);
-            });
-
-    const bool progresso = ::isatty(STDERR_FILENO) && n >= 200;
+    const bool progresso = n >= 200 && MostraProgresso();
     TContagem contagem;
-    std::string saida;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (trabalhadores.empty()) {
-            avalia(i);
-        } else {
-            std::unique_lock<std::mutex> l(trava);
-            avisa.wait(l, [&] { return pronta[i] != 0; });
-        }
-        saida += linhas[i];
-        saida += '\n';
-        std::string().swap(linhas[i]);
-        ++contagem.Por[static_cast<int>(resultados[i])];
-        if (saida.size() > 65536 || i + 1 == n) {
-            std::fwrite(saida.data(), 1, saida.size(), stdout);
-            std::fflush(stdout);
-            saida.clear();
-        }
-        if (progresso && (i % 256 == 0 || i + 1 == n))
-            std::fprintf(stderr, "\r%zu/%zu documentos", i + 1, n);
-    }
-    for (std::thread& t : trabalhadores)
-        t.join();
+    contagem.Documentos = n;
+    std::string bloco;
+    bool escreveu = true;
+    RodaLote(
+        documentos, o.Tarefas, AvaliaArquivo,
+        [&](const TDocumento& d, const TAvaliacao& a) { return Linha(d, a, o.Json); },
+        [&](std::size_t i, const TAvaliacao& a, std::string& linha) {
+            ++contagem.Por[static_cast<std::size_t>(a.Resultado)];
+            std::array<bool, QuantidadeRegras> regras{};
+            for (const TProblema& p : a.Problemas)
+                regras[static_cast<std::size_t>(p.Regra)] = true;
+            for (std::size_t r = 0; r < QuantidadeRegras; ++r)
+                contagem.Regras[r] += regras[r] ? 1u : 0u;
+            const bool problema = a.Resultado == TResultado::Invalido || a.Resultado == TResultado::Erro;
+            if (!o.SoProblemas || problema) {
+                bloco += linha;
+                bloco += '\n';
+            }
+            if (bloco.size() > 65536 || i + 1 == n) {
+                escreveu = gSaida.Escreve(bloco) && gSaida.Descarrega();
+                bloco.clear();
+            }
+            if (progresso && (i % 256 == 0 || i + 1 == n))
+                std::fprintf(stderr, "\r%zu/%zu documentos", i + 1, n);
+            return escreveu;
+        });
     if (progresso)
         std::fprintf(stderr, "\r\033[K");
+    if (!escreveu)
+        return gSaida.Termina(kErro);
 
-    const std::size_t* c = contagem.Por;
-    std::fprintf(stderr, "%zu documento(s): %zu válido(s), %zu inválido(s), %zu não verificado(s), %zu erro(s)\n", n,
-                 c[0], c[1], c[2], c[3]);
-    if (c[static_cast<int>(TResultado::Erro)] > 0)
-        return kErro;
-    return c[static_cast<int>(TResultado::Invalido)] > 0 ? kInvalido : kValido;
+    std::fprintf(stderr, "%s\n", ResumoEmTexto(contagem).c_str());
+    if (o.Resumo)
+        gSaida.Escreve((o.Json ? ResumoEmJson(contagem) : ResumoEmTexto(contagem)) + '\n');
+    int codigo = kValido;
+    if (contagem.Por[static_cast<std::size_t>(TResultado::Erro)] > 0 || !semDocumentos.empty())
+        codigo = kErro;
+    else if (contagem.Por[static_cast<std::size_t>(TResultado::Invalido)] > 0)
+        codigo = kInvalido;
+    return gSaida.Termina(codigo);
 }
 
 void Portugues(CLI::App& app)
@@ -235,17 +307,36 @@ void Portugues(CLI::App& app)
     app.option_defaults()->group("Opções");
 }
 
-// CLI11 words its parse errors in English; the user reads Portuguese.
-std::string MotivoDoErroDeUso(const CLI::ParseError& e)
+constexpr const char* kUsoVerificar = "trevandor-percurso verificar INI FIM [UF ...]";
+constexpr const char* kUsoSugerir = "trevandor-percurso sugerir [--json] INI FIM";
+constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] CAMINHO ...";
+
+// CLI11 words its parse errors in English; the user reads Portuguese, so
+// every kind of parse error gets our own words.
+std::string MotivoDoErroDeUso(const CLI::ParseError& e, const CLI::App& app, const CLI::App* sub)
 {
-    const std::string detalhe = e.what();
-    if (dynamic_cast<const CLI::RequiredError*>(&e) || dynamic_cast<const CLI::ArgumentMismatch*>(&e))
-        return "faltam argumentos (" + detalhe + ")";
-    if (dynamic_cast<const CLI::ExtrasError*>(&e))
-        return "argumentos a mais ou desconhecidos (" + detalhe + ")";
-    if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
-        return "valor inválido (" + detalhe + ")";
-    return "uso incorreto (" + detalhe + ")";
+    const char* uso = nullptr;
+    if (sub)
+        uso = sub->get_name() == "verificar" ? kUsoVerificar : sub->get_name() == "sugerir" ? kUsoSugerir : kUsoXml;
+    const auto extras = [&] {
+        std::string lista;
+        for (const std::string& x : (sub ? sub : &app)->remaining())
+            lista += (lista.empty() ? "" : " ") + ParaExibir(x);
+        return lista;
+    };
+    if (!sub && !app.remaining().empty())
+        return "subcomando desconhecido: " + extras() + " (use verificar, sugerir ou xml)";
+    if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+        if (!sub)
+            return "falta o subcomando: verificar, sugerir ou xml";
+        return std::string("faltam argumentos; uso: ") + uso;
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) && sub)
+        return "argumento a mais ou opção desconhecida: " + extras() + "; uso: " + uso;
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) || dynamic_cast<const CLI::ConversionError*>(&e)
+        || dynamic_cast<const CLI::ValidationError*>(&e))
+        return std::string("opção sem o valor que espera ou com valor onde não cabe; uso: ") + (uso ? uso : kUsoXml);
+    return "uso incorreto";
 }
 
 } // namespace
@@ -264,7 +355,7 @@ int main(int argc, char** argv)
                "  trevandor-percurso sugerir --json RS AC\n"
                "  trevandor-percurso xml --json -j 4 notas/ outro.xml\n\n"
                "Saída: 0 quando tudo é válido (ou não verificado), 1 quando algum percurso é inválido,\n"
-               "2 em erro de leitura de algum documento ou de uso.");
+               "2 em erro de leitura de algum documento, de escrita ou de uso.");
 
     std::string ini, fim;
     std::vector<std::string> percurso;
@@ -276,25 +367,29 @@ int main(int argc, char** argv)
     verificar->add_option("FIM", fim, "UF final")->required()->type_name("UF");
     verificar->add_option("UF", percurso, "UFs percorridas, em ordem")->type_name("UF");
 
-    bool json = false;
+    TOpcoesXml opcoes;
     CLI::App* sugerir = app.add_subcommand(
-        "sugerir", "Lista os percursos mais curtos de INI para FIM, um por linha.\n"
+        "sugerir", "Lista os percursos mais curtos de INI para FIM, um por linha. Uma linha vazia quando\n"
+                   "nenhum percurso é necessário (a mesma UF, ou UFs vizinhas).\n"
                    "Exemplo: trevandor-percurso sugerir RS AC");
     sugerir->group("Subcomandos");
     sugerir->add_option("INI", ini, "UF inicial")->required()->type_name("UF");
     sugerir->add_option("FIM", fim, "UF final")->required()->type_name("UF");
-    sugerir->add_flag("--json", json, "Um objeto JSON em vez de linhas");
+    sugerir->add_flag("--json", opcoes.Json, "Um objeto JSON em vez de linhas");
 
     std::vector<std::string> caminhos;
-    unsigned tarefas = std::max(1u, std::thread::hardware_concurrency());
+    std::string tarefas;
     CLI::App* xml = app.add_subcommand(
-        "xml", "Verifica o percurso de cada MDF-e em arquivos XML, pastas (buscadas por *.xml) ou - (entrada padrão).\n"
+        "xml", "Verifica cada MDF-e em arquivos XML, pastas (buscadas por *.xml) ou - (entrada padrão):\n"
+               "o percurso, o leiaute do percurso e os municípios de carregamento e descarregamento.\n"
                "Exemplo: trevandor-percurso xml --json notas/");
     xml->group("Subcomandos");
     xml->add_option("CAMINHO", caminhos, "Arquivo, pasta ou -")->required()->type_name("CAMINHO");
-    xml->add_flag("--json", json, "Um objeto JSON por documento, um por linha");
-    xml->add_option("-j,--tarefas", tarefas, "Documentos lidos ao mesmo tempo (padrão: um por núcleo)")
-        ->check(CLI::Range(1u, 256u))
+    xml->add_flag("--json", opcoes.Json, "Um objeto JSON por documento, um por linha");
+    xml->add_flag("--problemas", opcoes.SoProblemas, "Só os documentos inválidos ou com erro (o resumo conta todos)");
+    xml->add_flag("--resumo", opcoes.Resumo, "O resumo também na saída padrão, ao fim (um objeto, com --json)");
+    xml->add_option("-j,--tarefas", tarefas,
+                    "Documentos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
 
     for (CLI::App* sub : {verificar, sugerir, xml}) {
@@ -311,12 +406,28 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0)
             return app.exit(e);
-        return ErroDeUso(MotivoDoErroDeUso(e));
+        const CLI::App* sub = nullptr;
+        for (const CLI::App* s : {verificar, sugerir, xml})
+            if (s->parsed())
+                sub = s;
+        return ErroDeUso(MotivoDoErroDeUso(e, app, sub));
     }
 
     if (verificar->parsed())
         return Verificar(ini, fim, percurso);
     if (sugerir->parsed())
-        return Sugerir(ini, fim, json);
-    return Xml(caminhos, json, tarefas);
+        return Sugerir(ini, fim, opcoes.Json);
+
+    opcoes.Tarefas = TarefasPadrao();
+    if (!tarefas.empty()) {
+        const bool digitos = tarefas.size() <= 3
+            && std::all_of(tarefas.begin(), tarefas.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const unsigned long n = digitos ? std::stoul(tarefas) : 0;
+        if (n < 1 || n > 256)
+            return ErroDeUso("-j espera um número de 1 a 256, não \"" + ParaExibir(tarefas) + "\"");
+        opcoes.Tarefas = static_cast<unsigned>(n);
+    }
+    if (std::count(caminhos.begin(), caminhos.end(), "-") > 1)
+        return ErroDeUso("a entrada padrão (-) só pode ser dada uma vez");
+    return Xml(caminhos, opcoes);
 }

@@ -1,7 +1,7 @@
 // Any bytes as an MDF-e document: reading must end in one of the four
 // results, with an answer that agrees with the rules when it checked a route.
 
-#include "cli/LeituraMdfe.h"
+#include "mdfe/LeituraMdfe.h"
 #include "window/VerificaPercurso.h"
 
 #include <cstdint>

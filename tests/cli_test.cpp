@@ -38,9 +38,10 @@ std::string LeTudo(int fd)
     return s;
 }
 
-// Runs the program in `pasta` with stdin from `entrada` (a file, or none).
+// Runs the program in `pasta` with stdin from `entrada` (a file, or none),
+// and stdout to a pipe or, when given, to the file `saidaPara`.
 Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = FIXTURES_DIR,
-                 const std::string& entrada = "/dev/null")
+                 const std::string& entrada = "/dev/null", const std::string& saidaPara = "")
 {
     fs::path erroArq = fs::temp_directory_path() / ("cli_test_err_" + std::to_string(getpid()));
     int tubo[2];
@@ -48,7 +49,10 @@ Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = F
         return {};
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(tubo[1], 1);
+        if (saidaPara.empty())
+            dup2(tubo[1], 1);
+        else
+            dup2(open(saidaPara.c_str(), O_WRONLY), 1);
         close(tubo[0]);
         close(tubo[1]);
         const int e = open(erroArq.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -74,6 +78,9 @@ Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = F
     std::ifstream f(erroArq);
     r.erro.assign(std::istreambuf_iterator<char>(f), {});
     fs::remove(erroArq);
+    // A sanitizer report must not pass for an ordinary exit code.
+    if (r.erro.find("Sanitizer") != std::string::npos || r.erro.find("runtime error") != std::string::npos)
+        ADD_FAILURE() << "sanitizer report from the program:\n" << r.erro;
     return r;
 }
 
@@ -112,25 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o "
                     "Percurso.\n",
                     1},
-        CasoDeLinha{"VerificarSiglaDesconhecidaVaiAsRegras", {"verificar", "RS", "EX", "SC"},
-                    "A UF final (EX) NÃO faz divisa com a última UF (SC) do Percurso.\n", 1},
         CasoDeLinha{"SugerirDuasRotas", {"sugerir", "RS", "AC"}, "SC PR MS MT AM\nSC PR MS MT RO\n", 0},
         CasoDeLinha{"SugerirMinusculas", {"sugerir", "df", "ba"}, "GO\n", 0},
         CasoDeLinha{"SugerirVizinhasLinhaVazia", {"sugerir", "RS", "SC"}, "\n", 0},
         CasoDeLinha{"SugerirMesmaUFLinhaVazia", {"sugerir", "DF", "DF"}, "\n", 0},
         CasoDeLinha{"SugerirJson", {"sugerir", "--json", "RS", "AC"},
-                    R"j({"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],["SC","PR","MS","MT","RO"]]})j"
+                    R"j({"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],["SC","PR","MS","MT","RO"]]})j"
                     "\n",
                     0},
         CasoDeLinha{"SugerirJsonVizinhas", {"sugerir", "--json", "RS", "SC"},
-                    R"j({"ini":"RS","fim":"SC","percursos":[[]]})j"
+                    R"j({"versao_saida":1,"ini":"RS","fim":"SC","percursos":[[]]})j"
                     "\n",
                     0},
-        CasoDeLinha{"SugerirSiglaDesconhecidaEhErroDeUso", {"sugerir", "RS", "EX"}, "", 2},
-        CasoDeLinha{"SemSubcomando", {}, "", 2},
-        CasoDeLinha{"VerificarFaltaFim", {"verificar", "RS"}, "", 2},
-        CasoDeLinha{"OpcaoDesconhecida", {"xml", "--xyz", "a.xml"}, "", 2},
-        CasoDeLinha{"TarefasForaDoLimite", {"xml", "-j", "0", "a.xml"}, "", 2},
         CasoDeLinha{"Versao", {"--version"}, "trevandor-percurso " TREVANDOR_VERSION "\n", 0}),
     [](const testing::TestParamInfo<CasoDeLinha>& i) { return std::string(i.param.nome); });
 
@@ -146,11 +146,59 @@ TEST(Programa, AjudaListaSubcomandosEExemplos)
         EXPECT_NE(x.saida.find(trecho), std::string::npos) << trecho;
 }
 
-TEST(Programa, ErroDeUsoEmPortuguesNaSaidaDeErro)
+struct CasoDeUso {
+    const char* nome;
+    std::vector<std::string> args;
+    std::string motivo; // between "trevandor-percurso: " and the hint
+};
+
+void PrintTo(const CasoDeUso& c, std::ostream* os) { *os << c.nome; }
+
+class ErroDeUso : public testing::TestWithParam<CasoDeUso> {};
+
+TEST_P(ErroDeUso, MensagemEmPortuguesECodigo2)
 {
-    const Execucao r = Executa({"sugerir", "RS", "EX"});
-    EXPECT_EQ(r.erro, "trevandor-percurso: sigla desconhecida: \"EX\" (use uma das 27 UFs, de AC a TO)\n"
-                      "Use --help para ver o uso.\n");
+    const CasoDeUso& c = GetParam();
+    const Execucao r = Executa(c.args);
+    EXPECT_EQ(r.erro, "trevandor-percurso: " + c.motivo + "\nUse --help para ver o uso.\n");
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.codigo, 2);
+}
+
+const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] CAMINHO ...";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programa, ErroDeUso,
+    testing::Values(
+        CasoDeUso{"SemSubcomando", {}, "falta o subcomando: verificar, sugerir ou xml"},
+        CasoDeUso{"SubcomandoDesconhecido", {"validar", "RS"}, "subcomando desconhecido: validar RS (use verificar, sugerir ou xml)"},
+        CasoDeUso{"VerificarFaltaFim", {"verificar", "RS"}, "faltam argumentos; uso: trevandor-percurso verificar INI FIM [UF ...]"},
+        CasoDeUso{"SugerirArgumentoAMais", {"sugerir", "RS", "SP", "MG"},
+                  "argumento a mais ou opção desconhecida: MG; uso: trevandor-percurso sugerir [--json] INI FIM"},
+        CasoDeUso{"XmlSemCaminho", {"xml", "--json"}, "faltam argumentos; " + kUsoXml},
+        CasoDeUso{"OpcaoDesconhecida", {"xml", "--xyz", "a.xml"}, "argumento a mais ou opção desconhecida: --xyz; " + kUsoXml},
+        CasoDeUso{"TarefasSemValor", {"xml", "a.xml", "-j"}, "opção sem o valor que espera ou com valor onde não cabe; " + kUsoXml},
+        CasoDeUso{"FlagComValor", {"xml", "--json=talvez", "a.xml"}, "opção sem o valor que espera ou com valor onde não cabe; " + kUsoXml},
+        CasoDeUso{"TarefasZero", {"xml", "-j", "0", "a.xml"}, "-j espera um número de 1 a 256, não \"0\""},
+        CasoDeUso{"TarefasDemais", {"xml", "-j", "257", "a.xml"}, "-j espera um número de 1 a 256, não \"257\""},
+        CasoDeUso{"TarefasNaoNumero", {"xml", "-j", "4x", "a.xml"}, "-j espera um número de 1 a 256, não \"4x\""},
+        CasoDeUso{"EntradaPadraoDuasVezes", {"xml", "-", "a.xml", "-"}, "a entrada padrão (-) só pode ser dada uma vez"},
+        CasoDeUso{"VerificarSiglasDesconhecidas", {"verificar", "xx", "xx"}, "UF desconhecida: XX"},
+        CasoDeUso{"VerificarSiglaDesconhecidaNoPercurso", {"verificar", "RS", "SP", "SC", "P"}, "UF desconhecida: P"},
+        CasoDeUso{"VerificarExteriorNaoEhUF", {"verificar", "RS", "EX", "SC"}, "UF desconhecida: EX"},
+        CasoDeUso{"SugerirSiglaDesconhecida", {"sugerir", "RS", "zz"}, "UF desconhecida: ZZ"},
+        CasoDeUso{"SiglaComControleEscapada", {"sugerir", "RS", "S\x1b[2J"}, "UF desconhecida: S\\x1b[2J"}),
+    [](const testing::TestParamInfo<CasoDeUso>& i) { return std::string(i.param.nome); });
+
+TEST(Programa, SaidaQueNaoAceitaEscritaEhErro)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"verificar", "RS", "SC"}, {"sugerir", "--json", "RS", "AC"}, {"xml", "valido-mdfeProc.xml"}}) {
+        const Execucao r = Executa(args, FIXTURES_DIR, "/dev/null", "/dev/full");
+        EXPECT_EQ(r.codigo, 2) << args[0];
+        EXPECT_NE(r.erro.find("trevandor-percurso: não foi possível escrever na saída padrão: "), std::string::npos)
+            << args[0] << ": " << r.erro;
+    }
 }
 
 // ---- xml -------------------------------------------------------------------
@@ -225,8 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeArquivo{"MarcaDeOrdemDeBytes", "bom.xml", kValido, 0},
         CasoDeArquivo{"FinsDeLinhaCRLF", "crlf.xml", kValido, 0},
         CasoDeArquivo{"Latin1Declarado", "latin1.xml", kValido, 0},
-        CasoDeArquivo{"TextoSemAparar", "espacos.xml",
-                      "A UF inicial (RS) NÃO faz divisa com a primeira UF ( SC) do Percurso.", 1},
+        CasoDeArquivo{"TextoSemAparar", "espacos.xml", "erro: UF desconhecida no documento: \" SC\" em UFPer", 2},
         CasoDeArquivo{"OutroDocumento", "nfe.xml", kNaoEhMdfe, 2},
         CasoDeArquivo{"MDFeSemNamespace", "sem-namespace.xml", kNaoEhMdfe, 2},
         CasoDeArquivo{"SemUFFim", "sem-uffim.xml", "erro: falta o elemento UFFim", 2},
@@ -268,7 +315,8 @@ TEST_F(PastaTemporaria, CadaRegraQuebradaNumDocumento)
         const Execucao r = Executa({"xml", "-j", j, "d"}, pasta);
         EXPECT_EQ(r.saida, esperado) << "-j " << j;
         EXPECT_EQ(r.codigo, 1);
-        EXPECT_EQ(r.erro, "8 documento(s): 0 válido(s), 8 inválido(s), 0 não verificado(s), 0 erro(s)\n");
+        EXPECT_EQ(r.erro, "8 documento(s): 0 válido(s), 8 inválido(s), 0 não verificado(s), 0 erro(s); regras "
+                          "desrespeitadas: percurso 8\n");
     }
 }
 
@@ -288,15 +336,15 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
     }
     const Execucao r = Executa({"xml", "--json", "."}, pasta);
     EXPECT_EQ(r.saida,
-              R"j({"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
+              R"j({"versao_saida":1,"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
               "\n"
-              R"j({"arquivo":"./entidades.xml","resultado":"erro","mensagem":"não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe"})j"
+              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe"})j"
               "\n"
-              R"j({"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1 (byte 13): nenhum elemento no documento"})j"
+              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 13 (byte 14): nenhum elemento no documento"})j"
               "\n"
-              R"j({"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2 (byte 165): marca de fechamento não corresponde à de abertura, ou falta"})j"
+              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 127 (byte 165): marca de fechamento não corresponde à de abertura, ou falta"})j"
               "\n"
-              R"j({"arquivo":"./vazio.xml","resultado":"erro","mensagem":"arquivo vazio"})j"
+              R"j({"versao_saida":1,"arquivo":"./vazio.xml","resultado":"erro","mensagem":"arquivo vazio"})j"
               "\n");
     EXPECT_EQ(r.codigo, 2);
 }
@@ -334,13 +382,13 @@ TEST(ProgramaJson, UmObjetoPorDocumento)
                                 "sem-uffim.xml"});
     EXPECT_EQ(
         r.saida,
-        R"j({"arquivo":"valido-mdfeProc.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"SP","percurso":["SC","PR"],"modal":1})j"
+        R"j({"versao_saida":1,"arquivo":"valido-mdfeProc.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"SP","percurso":["SC","PR"],"modal":1,"problemas":[]})j"
         "\n"
-        R"j({"arquivo":"invalido-elo.xml","resultado":"invalido","mensagem":"A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"MG","percurso":["SC","PR","RJ"],"modal":1,"sugestoes":[["SC","PR","MS"],["SC","PR","SP"]]})j"
+        R"j({"versao_saida":1,"arquivo":"invalido-elo.xml","resultado":"invalido","mensagem":"A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"MG","percurso":["SC","PR","RJ"],"modal":1,"problemas":[{"regra":"percurso","mensagem":"A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.","cStat":663,"xMotivo":"Rejeição: Percurso informado inválido"}],"sugestoes":[["SC","PR","MS"],["SC","PR","SP"]]})j"
         "\n"
-        R"j({"arquivo":"aereo.xml","resultado":"nao_verificado","mensagem":"modal 2 (aéreo): o percurso só é verificado no modal rodoviário (1)","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"AM","percurso":["BA"],"modal":2})j"
+        R"j({"versao_saida":1,"arquivo":"aereo.xml","resultado":"nao_verificado","mensagem":"modal 2 (aéreo): o percurso só é verificado no modal rodoviário (1)","chave":"43261299999999000191580010000000011000000010","ufIni":"RS","ufFim":"AM","percurso":["BA"],"modal":2,"problemas":[]})j"
         "\n"
-        R"j({"arquivo":"sem-uffim.xml","resultado":"erro","mensagem":"falta o elemento UFFim","chave":"43261299999999000191580010000000011000000010"})j"
+        R"j({"versao_saida":1,"arquivo":"sem-uffim.xml","resultado":"erro","mensagem":"falta o elemento UFFim","chave":"43261299999999000191580010000000011000000010"})j"
         "\n");
     EXPECT_EQ(r.codigo, 2);
 }

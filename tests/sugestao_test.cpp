@@ -1,4 +1,4 @@
-#include "window/SugerePercurso.h"
+#include "trip/SugerePercurso.h"
 
 #include "catalog/uUFClass.h"
 #include "window/VerificaPercurso.h"

@@ -1,6 +1,6 @@
 #include "janela.h"
 
-#include "window/SugerePercurso.h"
+#include "trip/SugerePercurso.h"
 #include "window/VerificaPercurso.h"
 
 #include <QAccessible>

@@ -5,7 +5,7 @@
 
 #include "window/Forms.h"
 #include "catalog/uUFClass.h"
-#include "window/SugerePercurso.h"
+#include "trip/SugerePercurso.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "window/SugerePercurso.h"
+#include "trip/SugerePercurso.h"
 
 #include "catalog/uUFClass.h"
 
@@ -34,11 +34,7 @@ const TGrafo& Grafo()
 
 std::size_t Posicao(const std::string& sigla)
 {
-    const auto& siglas = SiglasDoCatalogo();
-    for (std::size_t i = 0; i < kN; ++i)
-        if (sigla == siglas[i])
-            return i;
-    return kNenhuma;
+    return PosicaoNoCatalogo(sigla).value_or(kNenhuma);
 }
 
 using TDistancias = std::array<int, kN>;

@@ -1,0 +1,113 @@
+#include "trip/Exibicao.h"
+
+#include <cstdint>
+
+namespace {
+
+// Length of the UTF-8 sequence at s[i], or 0 when it is not well formed
+// (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t Sequencia(std::string_view s, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80)
+        return 1;
+    std::size_t n;
+    std::uint32_t v;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        v = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        v = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        v = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0u) != 0x80u)
+            return 0;
+        v = (v << 6) | (b(i + k) & 0x3Fu);
+    }
+    if ((n == 3 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)))
+        return 0;
+    return n;
+}
+
+void Hex(std::string& saida, unsigned char c)
+{
+    static const char kDigitos[] = "0123456789abcdef";
+    saida += "\\x";
+    saida += kDigitos[c >> 4];
+    saida += kDigitos[c & 0x0F];
+}
+
+} // namespace
+
+bool EhUtf8Valido(std::string_view texto)
+{
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::size_t n = Sequencia(texto, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string ParaExibir(std::string_view texto, std::size_t maximo)
+{
+    std::string saida;
+    std::size_t caracteres = 0;
+    for (std::size_t i = 0; i < texto.size(); ++caracteres) {
+        if (caracteres == maximo) {
+            saida += "…";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        const std::size_t n = Sequencia(texto, i);
+        if (n == 0) {
+            Hex(saida, c);
+            ++i;
+        } else if (n == 1 && (c < 0x20 || c == 0x7F)) {
+            switch (c) {
+            case '\n': saida += "\\n"; break;
+            case '\r': saida += "\\r"; break;
+            case '\t': saida += "\\t"; break;
+            default: Hex(saida, c);
+            }
+            ++i;
+        } else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(texto[i + 1]) < 0xA0) {
+            // C1 controls (U+0080 to U+009F) steer terminals too.
+            Hex(saida, c);
+            Hex(saida, static_cast<unsigned char>(texto[i + 1]));
+            i += 2;
+        } else {
+            saida.append(texto.substr(i, n));
+            i += n;
+        }
+    }
+    return saida;
+}
+
+TMensagem& TMensagem::operator+=(std::string_view propria)
+{
+    Exata += propria;
+    Exibida += propria;
+    return *this;
+}
+
+TMensagem& TMensagem::Citando(std::string_view dado)
+{
+    Exata += '"';
+    Exata += dado;
+    Exata += '"';
+    Exibida += '"';
+    Exibida += ParaExibir(dado);
+    Exibida += '"';
+    return *this;
+}
