@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -277,7 +281,25 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeArquivo{"OutroDocumento", "nfe.xml", kNaoEhMdfe, 2},
         CasoDeArquivo{"MDFeSemNamespace", "sem-namespace.xml", kNaoEhMdfe, 2},
         CasoDeArquivo{"SemUFFim", "sem-uffim.xml", "erro: falta o elemento UFFim", 2},
-        CasoDeArquivo{"Inexistente", "nao-existe.xml", "erro: arquivo não encontrado", 2}),
+        CasoDeArquivo{"Inexistente", "nao-existe.xml", "erro: arquivo não encontrado", 2},
+        CasoDeArquivo{"CarregamentoForaDaUFInicial", "carregamento-fora-da-uf.xml",
+                      "O município de carregamento 4205407 (SC) não fica na UF inicial (RS).", 1},
+        CasoDeArquivo{"DescarregamentoEmDuasUFsVersao1", "descarregamento-em-duas-ufs.xml",
+                      "O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para "
+                      "cada UF de descarregamento.",
+                      1},
+        CasoDeArquivo{"DescarregamentoDuplicado", "descarregamento-duplicado.xml",
+                      "O município de descarregamento 3304557 aparece mais de uma vez.", 1},
+        CasoDeArquivo{"LeiauteDoisUFPerVersao1", "leiaute-dois-ufper.xml",
+                      "O 1º infPercurso tem 2 UFPer; o leiaute do MDF-e exige exatamente um.", 1},
+        CasoDeArquivo{"CodigoDeMunicipioInvalido", "municipio-invalido.xml",
+                      "erro: código de município inválido em cMunCarrega: \"43149\" (são 7 dígitos, os dois "
+                      "primeiros o código IBGE da UF)",
+                      2},
+        CasoDeArquivo{"AereoComDescarregamentoForaDaUF", "aereo-descarrega-fora.xml",
+                      "O município de descarregamento 3550308 (SP) não fica na UF final (AM): emita um MDF-e para "
+                      "cada UF de descarregamento.",
+                      1}),
     [](const testing::TestParamInfo<CasoDeArquivo>& i) { return std::string(i.param.nome); });
 
 // One document for each rule a road route can break.
@@ -391,6 +413,224 @@ TEST(ProgramaJson, UmObjetoPorDocumento)
         R"j({"versao_saida":1,"arquivo":"sem-uffim.xml","resultado":"erro","mensagem":"falta o elemento UFFim","chave":"43261299999999000191580010000000011000000010"})j"
         "\n");
     EXPECT_EQ(r.codigo, 2);
+}
+
+TEST(ProgramaJson, TodosOsProblemasComCodigoSoOndeConfirmado)
+{
+    const Execucao r = Executa({"xml", "--json", "descarregamento-em-duas-ufs.xml"});
+    EXPECT_EQ(
+        r.saida,
+        R"j({"versao_saida":1,"arquivo":"descarregamento-em-duas-ufs.xml","resultado":"invalido","mensagem":"O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.","chave":"43261299999999000191580010000000031000000030","ufIni":"SP","ufFim":"RJ","percurso":[],"modal":1,"problemas":[{"regra":"municipio_descarregamento","mensagem":"O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento."}]})j"
+        "\n");
+    EXPECT_EQ(r.codigo, 1);
+}
+
+// A road MDF-e with any text in its fields, loading and unloading in the
+// units given (Porto Alegre, Florianópolis, Curitiba, São Paulo).
+std::string MdfeCom(const std::string& ini, const std::string& fim, const std::string& percurso,
+                    const std::string& modal = "1")
+{
+    return "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\"><ide><modal>" + modal
+        + "</modal><UFIni>" + ini + "</UFIni><UFFim>" + fim + "</UFFim>" + percurso + "</ide></infMDFe></MDFe>";
+}
+
+TEST_F(PastaTemporaria, SiglaForaDoCatalogoNuncaEhValida)
+{
+    const struct {
+        const char* arquivo;
+        std::string xml;
+        const char* linha;
+    } casos[] = {
+        {"a-vazias.xml", MdfeCom("", "", ""), "erro: UF desconhecida no documento: \"\" em UFIni"},
+        {"b-zz.xml", MdfeCom("ZZ", "ZZ", ""), "erro: UF desconhecida no documento: \"ZZ\" em UFIni"},
+        {"c-fim.xml", MdfeCom("RS", "rs", ""), "erro: UF desconhecida no documento: \"rs\" em UFFim"},
+        {"d-per.xml", MdfeCom("RS", "SP", "<infPercurso><UFPer>SC</UFPer></infPercurso><infPercurso><UFPer>XX</UFPer></infPercurso>"),
+         "erro: UF desconhecida no documento: \"XX\" em UFPer"},
+        {"e-aereo.xml", MdfeCom("ZZ", "AM", "", "2"), "erro: UF desconhecida no documento: \"ZZ\" em UFIni"},
+        {"f-ex.xml", MdfeCom("EX", "RS", ""), "não verificado: viagem de ou para o exterior (UF EX): não há divisas a verificar"},
+    };
+    std::string esperado;
+    for (const auto& c : casos) {
+        Escreve(c.arquivo, c.xml);
+        esperado += "./" + std::string(c.arquivo) + ": " + c.linha + "\n";
+    }
+    const Execucao r = Executa({"xml", "."}, pasta);
+    EXPECT_EQ(r.saida, esperado);
+    EXPECT_EQ(r.codigo, 2);
+}
+
+TEST_F(PastaTemporaria, TextoDoArquivoEscapadoECortadoNaLinhaExatoNoJson)
+{
+    const std::string longo(100000, '7');
+    Escreve("controle.xml", MdfeCom("RS", "SC", "", "1\n\x1b[31mvermelho"));
+    Escreve("longo.xml", MdfeCom("RS", "SC", "", longo));
+    Escreve("linha\nnova.xml", MdfeCom("RS", "SC", ""));
+    const Execucao r = Executa({"xml", "controle.xml", "longo.xml", "linha\nnova.xml"}, pasta);
+    EXPECT_EQ(r.saida, "controle.xml: erro: modal inválido: \"1\\n\\x1b[31mvermelho\"\n"
+                       "longo.xml: erro: modal inválido: \"" + std::string(80, '7') + "…\"\n"
+                       "linha\\nnova.xml: " + kValido + "\n");
+    const Execucao j = Executa({"xml", "--json", "controle.xml", "longo.xml"}, pasta);
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"arquivo":"controle.xml","resultado":"erro","mensagem":"modal inválido: \"1\n\u001b[31mvermelho\"","ufIni":"RS","ufFim":"SC","percurso":[]})j"
+                       "\n"
+                       R"j({"versao_saida":1,"arquivo":"longo.xml","resultado":"erro","mensagem":"modal inválido: \")j" + longo + R"j(\"","ufIni":"RS","ufFim":"SC","percurso":[]})j"
+                       "\n");
+}
+
+TEST_F(PastaTemporaria, NomeQueNaoEhUtf8LevaOsBytesEmBase64)
+{
+    Escreve("a\xff.xml", MdfeCom("RS", "SC", ""));
+    Escreve("a\xfe.xml", MdfeCom("RS", "SC", ""));
+    const Execucao r = Executa({"xml", "--json", "."}, pasta);
+    // Both names read "a\uFFFD.xml"; the bytes tell them apart.
+    EXPECT_EQ(r.saida, R"j({"versao_saida":1,"arquivo":"./a�.xml","arquivoBytes":"Li9h/i54bWw=","resultado":"valido")j"
+                       R"j(,"mensagem":"O Percurso informado é VÁLIDO !","ufIni":"RS","ufFim":"SC","percurso":[],"modal":1,"problemas":[]})j"
+                       "\n"
+                       R"j({"versao_saida":1,"arquivo":"./a�.xml","arquivoBytes":"Li9h/y54bWw=","resultado":"valido")j"
+                       R"j(,"mensagem":"O Percurso informado é VÁLIDO !","ufIni":"RS","ufFim":"SC","percurso":[],"modal":1,"problemas":[]})j"
+                       "\n");
+    const Execucao t = Executa({"xml", "."}, pasta);
+    EXPECT_EQ(t.saida, "./a\\xfe.xml: " + kValido + "\n./a\\xff.xml: " + kValido + "\n");
+}
+
+TEST_F(PastaTemporaria, LinhaEColunaNoArquivoComoFoiLido)
+{
+    // Latin-1: each accented letter is one byte here and two after pugixml
+    // converts it; the wrong closing name is on line 3, column 5.
+    Escreve("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"\xe1\xe9\xed\xf3\xfa\">\xe7\xe3\n\xe0\xe8</b></a>");
+    // Attributes over several lines: the parse overwrites line ends in place.
+    Escreve("atributos.xml", "<a\n x=\"1\"\n y=\"2\"\n>\n<b>\n</c>");
+    // UTF-16 little-endian with its mark: two bytes a character.
+    std::string u16 = "\xff\xfe";
+    for (char c : std::string("<a>\n<b></c>"))
+        u16 += std::string{c, '\0'};
+    Escreve("utf16.xml", u16);
+    const Execucao r = Executa({"xml", "latin1.xml", "atributos.xml", "utf16.xml"}, pasta);
+    EXPECT_EQ(r.saida,
+              "latin1.xml: erro: XML malformado na linha 3, coluna 5 (byte 64): marca de fechamento não corresponde à de abertura, ou falta\n"
+              "atributos.xml: erro: XML malformado na linha 6, coluna 3 (byte 25): marca de fechamento não corresponde à de abertura, ou falta\n"
+              "utf16.xml: erro: XML malformado na linha 2, coluna 6 (byte 20): marca de fechamento não corresponde à de abertura, ou falta\n");
+}
+
+// Before namespaces were resolved top-down this took hours; now it is one
+// pass over the document (timed by the benchmark, not here).
+TEST_F(PastaTemporaria, DeclaracoesEFilhosAosMilharesCustamUmaLeitura)
+{
+    std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide";
+    for (int i = 0; i < 100000; ++i)
+        xml += " xmlns:p" + std::to_string(i) + "=\"u\"";
+    xml += "><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<infPercurso><UFPer>SC</UFPer></infPercurso>";
+    xml += "</ide></infMDFe></MDFe>";
+    Escreve("hostil.xml", xml);
+    const Execucao r = Executa({"xml", "hostil.xml"}, pasta);
+    EXPECT_EQ(r.saida, "hostil.xml: A UF (SC) NÃO faz divisa com a próxima UF (SC) no Percurso.\n");
+    EXPECT_EQ(r.codigo, 1);
+}
+
+TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
+{
+    Escreve("a.xml", MdfeCom("RS", "SC", ""));
+    Escreve("b.xml", MdfeCom("RS", "AC", ""));
+    Escreve("c.xml", "<x/>");
+    Escreve("d.xml", MdfeCom("RS", "AM", "", "2"));
+    const Execucao t = Executa({"xml", "--problemas", "--resumo", "."}, pasta);
+    const std::string resumo = "4 documento(s): 1 válido(s), 1 inválido(s), 1 não verificado(s), 1 erro(s); regras "
+                               "desrespeitadas: percurso 1";
+    EXPECT_EQ(t.saida, "./b.xml: A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário "
+                       "informar o Percurso.\n./c.xml: " + kNaoEhMdfe + "\n" + resumo + "\n");
+    EXPECT_EQ(t.erro, resumo + "\n");
+    EXPECT_EQ(t.codigo, 2);
+    const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0}}})j"
+                       "\n");
+    EXPECT_EQ(j.codigo, 0);
+}
+
+TEST_F(PastaTemporaria, LinksDentroDePastasNaoSaoSeguidosNaLinhaDeComandoSim)
+{
+    Escreve("p/um.xml", MdfeCom("RS", "SC", ""));
+    Escreve("fora/dois.xml", MdfeCom("RS", "SC", ""));
+    fs::create_directory_symlink("/", pasta / "p/raiz");
+    fs::create_directory_symlink(pasta / "fora", pasta / "p/fora");
+    fs::create_symlink(pasta / "fora/dois.xml", pasta / "p/link.xml");
+    fs::create_directory_symlink(pasta / "fora", pasta / "atalho");
+    const Execucao r = Executa({"xml", "p", "atalho"}, pasta);
+    EXPECT_EQ(r.saida, "p/um.xml: " + kValido + "\natalho/dois.xml: " + kValido + "\n");
+    EXPECT_EQ(r.codigo, 0);
+}
+
+TEST_F(PastaTemporaria, PastaSemDocumentoEEntradaQueNaoSeExaminaSaoErros)
+{
+    fs::create_directories(pasta / "vazia");
+    Escreve("vazia/leia-me.txt", "nada");
+    // A path longer than the system takes: the entry cannot be examined.
+    fs::create_directories(pasta / "funda");
+    int fd = open((pasta / "funda").c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string nome(200, 'n');
+    for (int i = 0; i < 25; ++i) {
+        ASSERT_EQ(mkdirat(fd, nome.c_str(), 0700), 0);
+        const int proximo = openat(fd, nome.c_str(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = proximo;
+    }
+    close(fd);
+    const Execucao r = Executa({"xml", "vazia", "funda"}, pasta);
+    EXPECT_EQ(r.erro.substr(0, r.erro.find('\n') + 1), "trevandor-percurso: nenhum documento em vazia\n");
+    EXPECT_NE(r.saida.find(": erro: não foi possível examinar: nome longo demais\n"), std::string::npos) << r.saida;
+    EXPECT_EQ(r.codigo, 2);
+    // remove_all cannot reach that deep either; undo it a level at a time.
+    const std::function<void(int, int)> remove = [&](int pai, int niveis) {
+        const int fd = openat(pai, nome.c_str(), O_RDONLY | O_DIRECTORY);
+        if (niveis > 1)
+            remove(fd, niveis - 1);
+        close(fd);
+        EXPECT_EQ(unlinkat(pai, nome.c_str(), AT_REMOVEDIR), 0);
+    };
+    const int funda = open((pasta / "funda").c_str(), O_RDONLY | O_DIRECTORY);
+    remove(funda, 25);
+    close(funda);
+}
+
+TEST_F(PastaTemporaria, FifoNaLinhaDeComandoEhLidoDentroDePastaNao)
+{
+    const fs::path fifo = pasta / "lote.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(pasta / "d");
+    ASSERT_EQ(mkfifo((pasta / "d/parado.xml").c_str(), 0600), 0);
+    const pid_t escritor = fork();
+    if (escritor == 0) {
+        std::ofstream(fifo, std::ios::binary) << MdfeCom("RS", "SC", "");
+        _exit(0);
+    }
+    const Execucao r = Executa({"xml", "lote.xml", "d"}, pasta);
+    int status = 0;
+    waitpid(escritor, &status, 0);
+    EXPECT_EQ(r.saida, "lote.xml: " + kValido + "\nd/parado.xml: erro: é um FIFO (pipe nomeado): dentro de pastas não é aberto\n");
+    EXPECT_EQ(r.codigo, 2);
+}
+
+// Progress goes to the terminal on standard error only when the answers go
+// elsewhere; on the same terminal it would be left in front of them.
+TEST_F(PastaTemporaria, ProgressoNuncaNoMesmoTerminalDasRespostas)
+{
+    for (int i = 0; i < 300; ++i)
+        Escreve("m/" + std::to_string(1000 + i) + ".xml", MdfeCom("RS", "SC", ""));
+    Escreve("script.sh", std::string("exec '") + PROGRAMA + "' xml -j 2 m");
+    Escreve("script-arquivo.sh", std::string("exec '") + PROGRAMA + "' xml -j 2 m >saida.txt");
+    const auto sob = [&](const char* roteiro) {
+        const fs::path registro = pasta / "tty.txt";
+        const std::string cmd = "cd '" + pasta.string() + "' && script -qec 'sh " + roteiro + "' '" + registro.string()
+            + "' </dev/null >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << roteiro;
+        std::ifstream f(registro, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string mesmo = sob("script.sh");
+    EXPECT_EQ(mesmo.find("documentos"), std::string::npos);
+    EXPECT_NE(mesmo.find("m/1299.xml: " + kValido), std::string::npos);
+    const std::string separado = sob("script-arquivo.sh");
+    EXPECT_NE(separado.find("300/300 documentos"), std::string::npos) << separado;
 }
 
 } // namespace
