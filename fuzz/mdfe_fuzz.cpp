@@ -1,34 +1,100 @@
 // Any bytes as an MDF-e document: reading must end in one of the four
-// results, with an answer that agrees with the rules when it checked a route.
+// results, and every problem reported must hold for the fields read, checked
+// here from the fields alone; a valid answer must have none of them.
 
+#include "catalog/CodigosIbge.h"
+#include "catalog/uUFClass.h"
 #include "mdfe/LeituraMdfe.h"
 #include "window/VerificaPercurso.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
+
+namespace {
+
+void Exige(bool condicao)
+{
+    if (!condicao)
+        std::abort();
+}
+
+bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
+
+// The municipality code lies in the unit: its first two digits are the unit's.
+bool NaUF(const std::string& codigo, const std::string& uf)
+{
+    const auto posicao = PosicaoNoCatalogo(uf);
+    return posicao && codigo.size() == 7 && std::stoi(codigo.substr(0, 2)) == CodigoIbgeDaUF(*posicao);
+}
+
+std::string Resposta(const TViagem& v)
+{
+    try {
+        VerificaPercurso(v.UFIni, v.UFFim, v.Percurso);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return kPercursoValido;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<char> copia(data, data + size);
-    const TAvaliacao a = AvaliaDocumento(copia.data(), copia.size());
-    if (a.Mensagem.empty())
-        std::abort();
-    if (a.Resultado == TResultado::Valido || a.Resultado == TResultado::Invalido) {
-        if (!a.UFIni || !a.UFFim || !a.Percurso || a.Modal != 1L)
-            std::abort();
-        // The answer must be what the rules say about what was read.
-        std::string esperado = kPercursoValido;
-        try {
-            VerificaPercurso(*a.UFIni, *a.UFFim, *a.Percurso);
-        } catch (const Exception& e) {
-            esperado = e.what();
-        }
-        if (esperado != a.Mensagem || (a.Resultado == TResultado::Valido) != (esperado == kPercursoValido))
-            std::abort();
+    const TAvaliacao a = AvaliaDocumento(reinterpret_cast<const char*>(data), size);
+    Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida.empty());
+    if (a.Chave)
+        Exige(a.Chave->size() == 44);
+    if (a.Resultado == TResultado::Erro) {
+        Exige(a.Problemas.empty());
+        return 0;
     }
-    if (a.Chave && a.Chave->size() != 44)
-        std::abort();
+    Exige(a.Viagem.has_value());
+    const TViagem& v = *a.Viagem;
+    const bool exterior = v.UFIni == "EX" || v.UFFim == "EX";
+    const bool rodoviario = v.Modal == 1 && !exterior;
+    for (const TProblema& p : a.Problemas) {
+        const std::string& m = p.Mensagem.Exata;
+        switch (p.Regra) {
+        case TRegra::Percurso:
+            Exige(rodoviario && Resposta(v) == m && m != kPercursoValido);
+            break;
+        case TRegra::LeiautePercurso:
+            Exige(v.UFPerPorInfPercurso.size() > 25
+                  || std::any_of(v.UFPerPorInfPercurso.begin(), v.UFPerPorInfPercurso.end(),
+                                 [](std::size_t n) { return n != 1; }));
+            break;
+        case TRegra::MunicipioCarregamento:
+            Exige(!exterior && std::any_of(v.MunicipiosCarregamento.begin(), v.MunicipiosCarregamento.end(),
+                                           [&](const std::string& c) { return Contem(m, " " + c + " ") && !NaUF(c, v.UFIni); }));
+            break;
+        case TRegra::MunicipioDescarregamento:
+            Exige(!exterior && std::any_of(v.MunicipiosDescarregamento.begin(), v.MunicipiosDescarregamento.end(),
+                                           [&](const std::string& c) { return Contem(m, " " + c + " ") && !NaUF(c, v.UFFim); }));
+            break;
+        case TRegra::DescarregamentoDuplicado:
+            Exige(!exterior && std::any_of(v.MunicipiosDescarregamento.begin(), v.MunicipiosDescarregamento.end(),
+                                           [&](const std::string& c) {
+                                               return Contem(m, " " + c + " ")
+                                                   && std::count(v.MunicipiosDescarregamento.begin(),
+                                                                 v.MunicipiosDescarregamento.end(), c) > 1;
+                                           }));
+            break;
+        }
+    }
+    Exige((a.Resultado == TResultado::Invalido) == !a.Problemas.empty());
+    if (a.Resultado == TResultado::Valido) {
+        Exige(rodoviario && Resposta(v) == kPercursoValido && a.Mensagem.Exata == kPercursoValido);
+        Exige(v.UFPerPorInfPercurso.size() <= 25);
+        for (const std::string& c : v.MunicipiosCarregamento)
+            Exige(NaUF(c, v.UFIni));
+        for (const std::string& c : v.MunicipiosDescarregamento)
+            Exige(NaUF(c, v.UFFim) && std::count(v.MunicipiosDescarregamento.begin(), v.MunicipiosDescarregamento.end(), c) == 1);
+    }
+    if (a.Resultado == TResultado::NaoVerificado)
+        Exige(!rodoviario);
     return 0;
 }

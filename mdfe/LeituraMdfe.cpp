@@ -312,6 +312,7 @@ TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
     v.Modal = *a.Modal;
 
     TJulgamento j = JulgaViagem(v);
+    a.Viagem = std::move(v);
     if (j.Erro)
         return erro(std::move(*j.Erro));
     a.Problemas = std::move(j.Problemas);

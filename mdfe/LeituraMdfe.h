@@ -23,6 +23,7 @@ struct TAvaliacao {
     std::optional<std::vector<std::string>> Percurso;
     std::optional<long> Modal;
     std::vector<TProblema> Problemas; // every check broken, in check order
+    std::optional<TViagem> Viagem; // the fields judged, once all were read
 };
 
 // No MDF-e comes near this; a larger file is refused before it is read.

@@ -4,7 +4,8 @@
 # chooses SP as the final unit, validates, checks that a red route is drawn;
 # then chooses AC, opens the suggestions menu with the right button, picks
 # its first entry, answers Yes to replacing the route, validates again, and
-# closes the program. Every wait is for a condition, with a bound.
+# closes it with Alt+F4 through a window manager, as a person does, and
+# requires exit status 0. Every wait is for a condition, with a bound.
 #   smoke.sh PROGRAM MAP_BMP [SCREENSHOT.png [MENU_SCREENSHOT.png]]
 set -euo pipefail
 
@@ -13,7 +14,7 @@ mapa=$2
 saida=${3:-}
 saidaMenu=${4:-}
 tmp=$(mktemp -d)
-trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'kill ${pid:-} ${wm:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
 # On failure, what the screen showed and what the program said.
 falha() {
@@ -129,6 +130,18 @@ clica 215 371
 espera "the suggested route RS, SC, PR, MS, MT, AM, AC drawn in red" rota_desenhada 200 "$antes"
 echo "red pixels of the suggested route: $vermelhos"
 
-kill -TERM "$pid"
-wait "$pid" 2>/dev/null || true
+# Close it as a person does: Alt+F4 through a window manager, which asks the
+# program to close its window; the program must then end by itself, with 0.
+openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+wm=$!
+espera "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+gerenciada() { xprop -id "$janela" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; }
+espera "the window manager to frame the window" gerenciada
+xdotool windowactivate --sync "$janela" key alt+F4
+terminou() { ! kill -0 "$pid" 2>/dev/null; }
+espera "the program to end after Alt+F4" terminou
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || falha "the program ended with status $status"
 echo "smoke: ok"

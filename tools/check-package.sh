@@ -35,8 +35,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
 desktop-file-validate "$tmp/usr/share/applications/org.trevandor.Trevandor.desktop"
-appstreamcli validate --no-net --pedantic "$tmp/usr/share/metainfo/org.trevandor.Trevandor.metainfo.xml" \
-    || appstreamcli validate --no-net "$tmp/usr/share/metainfo/org.trevandor.Trevandor.metainfo.xml"
+# Pedantic: its hints are printed, its errors and warnings fail the check.
+appstreamcli validate --no-net --pedantic "$tmp/usr/share/metainfo/org.trevandor.Trevandor.metainfo.xml"
 if ldd "$tmp/usr/bin/trevandor" | grep -q "not found"; then
     falha "unresolved libraries: $(ldd "$tmp/usr/bin/trevandor" | grep 'not found')"
 fi

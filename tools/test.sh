@@ -19,19 +19,35 @@ bash tools/setup.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 ctest_args=(--output-on-failure -j"$jobs" --no-tests=error)
+# Sanitizers end a program with a code of their own, never 1 (an invalid
+# route), so a report cannot pass for an expected answer.
+san_exit=exitcode=23
+pulados=()
+
+# run_ctest DIR: ctest in DIR; the tests it skipped are remembered by name.
+run_ctest() {
+    local log rc=0
+    log=$(mktemp)
+    (cd "$1" && ctest "${ctest_args[@]}") 2>&1 | tee "$log" || rc=$?
+    while IFS= read -r nome; do
+        pulados+=("$1: $nome")
+    done < <(sed -n 's/^ *[0-9]* - \(.*\) (\(Skipped\|Not Run\|Disabled\))$/\1/p' "$log")
+    rm -f "$log"
+    return "$rc"
+}
 
 echo "== build and test"
 cmake -S . -B build -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
     -DTREVANDOR_BENCH=ON -DTREVANDOR_SANITIZE=OFF
 cmake --build build -j"$jobs"
-(cd build && ctest "${ctest_args[@]}")
+run_ctest build
 
 echo "== sanitizers (address, undefined)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON \
     -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest "${ctest_args[@]}")
+ASAN_OPTIONS=detect_leaks=1:$san_exit LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":$san_exit \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$san_exit run_ctest build-asan
 
 echo "== valgrind memcheck on the core tests"
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
@@ -44,8 +60,10 @@ cmake --build build-fuzz -j"$jobs"
 fuzz() { # fuzz NAME STARTING_CORPUS_DIR [libFuzzer options]
     local nome=$1 sementes=$2 rc=0
     shift 2
-    mkdir -p "build-fuzz/corpus-$nome"
-    build-fuzz/fuzz/"$nome" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$@" \
+    mkdir -p "build-fuzz/corpus-$nome" build-fuzz/artifacts
+    # A slow input is a finding too; what a fuzzer finds stays in the build tree.
+    build-fuzz/fuzz/"$nome" -max_total_time="$fuzz_seconds" -print_final_stats=1 -timeout=5 \
+        -artifact_prefix="build-fuzz/artifacts/$nome-" "$@" \
         "build-fuzz/corpus-$nome" ${sementes:+"$sementes"} >"build-fuzz/$nome.log" 2>&1 || rc=$?
     grep -E "^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units" "build-fuzz/$nome.log" || true
     if [ "$rc" -ne 0 ]; then
@@ -66,4 +84,12 @@ build/bench/percurso_bench --benchmark_min_time=0.05
 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_min_time=0.05
 bash bench/xml_bench.sh build 2000 3
 
+if [ ${#pulados[@]} -gt 0 ]; then
+    echo "== skipped tests"
+    printf '  %s\n' "${pulados[@]}"
+    if [ -n "${CI:-}" ]; then
+        echo "CI installs what every test needs: a skipped test is a failure here"
+        exit 1
+    fi
+fi
 echo "all tests passed"
