@@ -559,6 +559,12 @@ TEST(LeituraDeBmp, CabecalhosQueMentemNaoLeemForaDosDados)
             b[pos + i] = char((v >> (8 * i)) & 0xFF);
         return b;
     };
+    const QByteArray pequeno = Bmp16Cores(4, 2);
+    ASSERT_FALSE(DecodificaBmp(pequeno).isNull());
+    // Seventeen colours, with room for them before the pixels.
+    QByteArray comCoresDemais = pequeno;
+    comCoresDemais.insert(14 + 40 + 64, QByteArray(4, '\0'));
+    comCoresDemais = com(com(com(comCoresDemais, 46, 17), 10, 14 + 40 + 68), 2, quint32(comCoresDemais.size()));
     const struct {
         const char* nome;
         QByteArray dados;
@@ -569,8 +575,10 @@ TEST(LeituraDeBmp, CabecalhosQueMentemNaoLeemForaDosDados)
         {"CabecalhoSemMascaraAlfa", com(com(glifo, 14, 40), 10, 54)},
         {"LarguraMaiorQueOsDados", com(glifo, 18, 4096)},
         {"AlturaNegativa", com(glifo, 22, 0xFFFFFFF0u)},
-        {"PaletaAlemDosPixels", com(mapa, 14, 4000)},
-        {"CoresDemais", com(mapa, 46, 0x7FFFFFFFu)},
+        // Built from a 16-colour picture that passes every other check, so
+        // each row fails only through the check it names.
+        {"PaletaAlemDosPixels", com(pequeno, 10, 14 + 40 + 32)},
+        {"CoresDemais", comCoresDemais},
         {"MapaTruncadoNosPixels", mapa},
     };
     for (const auto& c : casos)
