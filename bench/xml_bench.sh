@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # trevandor-percurso xml against cat and xmllint over the same folder of
 # MDF-e documents (about 6 KB each, varied routes: valid, broken, by air,
-# abroad), side by side in one hyperfine run; then the program's peak memory.
+# abroad), side by side in one hyperfine run; then the program's peak memory;
+# then a crafted document of piled-up namespace declarations and route
+# entries (its time), and peak memory with -j 8 on documents of 16 MiB made
+# to give pugixml the largest tree.
 #   bench/xml_bench.sh BUILD_DIR [FILES] [RUNS]
 set -euo pipefail
 build=${1:?build dir}
@@ -50,10 +53,33 @@ END {
 }' "$tmp/rotas"
 
 echo "$(ls "$pasta" | wc -l) files, $(du -sh --apparent-size "$pasta" | cut -f1) in all"
-hyperfine --warmup 1 --runs "$execucoes" -i --export-json "$build/xml_bench.json" \
+# The folder holds invalid routes, so the program answers 1; anything but 0
+# or 1 (a crash, an error) fails the benchmark.
+hyperfine --warmup 1 --runs "$execucoes" --export-json "$build/xml_bench.json" \
     -n cat "cat $pasta/*.xml" \
     -n xmllint "xmllint --noout $pasta/*.xml" \
-    -n trevandor-percurso "$programa xml --json $pasta"
+    -n trevandor-percurso "$programa xml --json $pasta || [ \$? -eq 1 ]"
 
-/usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" || true
+/usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" \
+    || [ $? -eq 1 ] || { cat "$tmp/tempo"; exit 1; }
+tail -n 1 "$tmp/tempo"
+
+# Nearly 16 MiB: 500,000 declarations on ide, then 150,000 route entries.
+hostil=$tmp/hostil.xml
+awk 'BEGIN {
+    printf "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide"
+    for (i = 0; i < 500000; i++) printf " xmlns:p%d=\"u\"", i
+    printf "><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>"
+    for (i = 0; i < 150000; i++) printf "<infPercurso><UFPer>SC</UFPer></infPercurso>"
+    printf "</ide></infMDFe></MDFe>\n"
+}' >"$hostil"
+echo "crafted document: $(stat -c %s "$hostil") bytes"
+hyperfine --warmup 1 --runs 3 -n "crafted document" "$programa xml $hostil || [ \$? -eq 1 ]"
+
+# The largest tree per byte: an empty element every four bytes.
+mkdir -p "$tmp/grandes"
+awk 'BEGIN { printf "<r>"; for (i = 0; i < 4194300; i++) printf "<a/>"; printf "</r>" }' >"$tmp/grandes/0.xml"
+for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do ln "$tmp/grandes/0.xml" "$tmp/grandes/$i.xml"; done
+/usr/bin/time -f "peak memory, -j 8, sixteen 16 MiB documents of empty elements: %M KiB" \
+    "$programa" xml -j 8 "$tmp/grandes" >/dev/null 2>"$tmp/tempo" || [ $? -eq 2 ] || { cat "$tmp/tempo"; exit 1; }
 tail -n 1 "$tmp/tempo"
