@@ -76,12 +76,6 @@ bool LeDescritor(int fd, std::size_t& tamanho)
     }
 }
 
-std::string Grande()
-{
-    return "arquivo grande demais para um MDF-e (mais de " + std::to_string(kMaiorDocumento / (1024 * 1024))
-        + " MiB)";
-}
-
 TAvaliacao ErroDeTexto(std::string motivo)
 {
     return Erro(TMensagem(std::move(motivo)));
@@ -210,7 +204,7 @@ TAvaliacao AvaliaArquivo(const TDocumento& d)
         }
         if (!fifo && static_cast<std::size_t>(st.st_size) > kMaiorDocumento) {
             ::close(fd);
-            return ErroDeTexto(Grande());
+            return ErroDeTexto(MensagemGrandeDemais());
         }
         const bool ok = LeDescritor(fd, tamanho);
         const int e = errno;
@@ -219,7 +213,7 @@ TAvaliacao AvaliaArquivo(const TDocumento& d)
             return ErroDeTexto(DescricaoDoErrno(e));
     }
     if (tamanho > kMaiorDocumento)
-        return ErroDeTexto(Grande());
+        return ErroDeTexto(MensagemGrandeDemais());
     return AvaliaDocumento(tBuffer.data(), tamanho);
 }
 

@@ -121,12 +121,7 @@ int Sugerir(std::string ini, std::string fim, bool emJson)
         return ErroDeUso(*erro);
     const std::vector<TPercurso> rotas = SugerePercursos(ini, fim);
     if (emJson) {
-        TJson j;
-        j["versao_saida"] = kVersaoSaida;
-        j["ini"] = ini;
-        j["fim"] = fim;
-        j["percursos"] = rotas;
-        gSaida.Escreve(JsonEmUmaLinha(j) + '\n');
+        gSaida.Escreve(JsonDaSugestao(ini, fim) + '\n');
     } else {
         for (const TPercurso& r : rotas) {
             std::string linha;
@@ -136,27 +131,6 @@ int Sugerir(std::string ini, std::string fim, bool emJson)
         }
     }
     return gSaida.Termina(kValido);
-}
-
-std::string Base64(std::string_view bytes)
-{
-    static const char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string s;
-    std::size_t i = 0;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
-        for (int k = 18; k >= 0; k -= 6)
-            s += kAlfabeto[(v >> k) & 63];
-    }
-    if (i < bytes.size()) {
-        const unsigned v = (b(i) << 16) | (i + 1 < bytes.size() ? b(i + 1) << 8 : 0);
-        s += kAlfabeto[(v >> 18) & 63];
-        s += kAlfabeto[(v >> 12) & 63];
-        s += i + 1 < bytes.size() ? kAlfabeto[(v >> 6) & 63] : '=';
-        s += '=';
-    }
-    return s;
 }
 
 std::string Linha(const TDocumento& d, const TAvaliacao& a, bool emJson)
@@ -173,13 +147,7 @@ std::string Linha(const TDocumento& d, const TAvaliacao& a, bool emJson)
         }
         return linha + a.Mensagem.Exibida;
     }
-    TJson j;
-    j["versao_saida"] = kVersaoSaida;
-    j["arquivo"] = d.Caminho;
-    if (!EhUtf8Valido(d.Caminho))
-        j["arquivoBytes"] = Base64(d.Caminho);
-    AcrescentaAvaliacao(j, a);
-    return JsonEmUmaLinha(j);
+    return JsonDaAvaliacao(a, &d.Caminho);
 }
 
 struct TContagem {

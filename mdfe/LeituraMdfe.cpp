@@ -208,10 +208,18 @@ TAvaliacao Erro(TMensagem motivo)
     return a;
 }
 
+std::string MensagemGrandeDemais()
+{
+    return "arquivo grande demais para um MDF-e (mais de " + std::to_string(kMaiorDocumento / (1024 * 1024))
+        + " MiB)";
+}
+
 TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
 {
     if (tamanho == 0)
         return Erro(TMensagem("arquivo vazio"));
+    if (tamanho > kMaiorDocumento)
+        return Erro(TMensagem(MensagemGrandeDemais()));
     pugi::xml_document doc;
     // Entities other than the five of XML are never expanded by pugixml, and
     // nothing is fetched; the DOCTYPE is skipped. pugixml parses its own

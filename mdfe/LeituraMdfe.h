@@ -33,7 +33,10 @@ inline constexpr const char* kNamespaceMdfe = "http://www.portalfiscal.inf.br/md
 
 TAvaliacao Erro(TMensagem motivo);
 
+// "arquivo grande demais para um MDF-e (mais de 16 MiB)"
+std::string MensagemGrandeDemais();
+
 // Judges one document held in memory; any byte string is accepted and left
-// unchanged. The first MDFe element of the document is the one judged. Time
+// unchanged (more than kMaiorDocumento bytes is an error, as for a file). The first MDFe element of the document is the one judged. Time
 // and memory are linear in the size.
 TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho);

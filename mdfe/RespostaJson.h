@@ -21,4 +21,13 @@ void AcrescentaAvaliacao(TJson& j, const TAvaliacao& a);
 // One line, exact text kept; bytes that are not UTF-8 become U+FFFD.
 std::string JsonEmUmaLinha(const TJson& j);
 
+// A document's answer as one line: versao_saida, then, when a file is
+// named, arquivo (and arquivoBytes, base64 of the name, when the name is
+// not UTF-8), then the answer's fields.
+std::string JsonDaAvaliacao(const TAvaliacao& a, const std::string* arquivo = nullptr);
+
+// The shortest routes between two units as one line:
+// {"versao_saida":1,"ini":…,"fim":…,"percursos":[[…],…]}.
+std::string JsonDaSugestao(const std::string& ini, const std::string& fim);
+
 const char* NomeDoResultado(TResultado r);

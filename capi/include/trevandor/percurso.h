@@ -1,0 +1,98 @@
+/*
+ * libtrevandor-percurso: the MDF-e route check as a C function call.
+ *
+ * The answers are the ones of the Trevandor window and of the program
+ * trevandor-percurso. Strings are UTF-8, in and out. Results go into buffers
+ * the caller provides; nothing is allocated for the caller to free. Every
+ * function may be called from any number of threads at once, with no set-up
+ * call. The library reads no file and no environment variable, and no answer
+ * depends on the locale.
+ *
+ * Within major version 1 these never change: the names, parameters, return
+ * conventions and calling convention of the functions below; the numbers of
+ * the rules (1 to 8) and of the error codes; the sentences of the rules; and
+ * the meaning of every field of the JSON answers ("versao_saida" rises if
+ * one ever changes). New functions and new JSON fields may be added.
+ */
+#ifndef TREVANDOR_PERCURSO_H
+#define TREVANDOR_PERCURSO_H
+
+#include <stddef.h>
+
+#define TRV_VERSAO_MAIOR 1
+#define TRV_VERSAO_MENOR 0
+#define TRV_VERSAO_REVISAO 0
+#define TRV_VERSAO "1.0.0"
+
+/* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
+   elsewhere the platform's C convention. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define TRV_CHAMADA __stdcall
+#else
+#define TRV_CHAMADA
+#endif
+
+#if defined(_WIN32)
+#if defined(TRV_CONSTRUINDO)
+#define TRV_API __declspec(dllexport)
+#else
+#define TRV_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define TRV_API __attribute__((visibility("default")))
+#else
+#define TRV_API
+#endif
+
+/* Negative answers. */
+#define TRV_UF_DESCONHECIDA (-1) /* a sigla is none of the 27 units (compared exactly) */
+#define TRV_ARGUMENTO_INVALIDO (-2) /* a pointer missing where one is needed */
+#define TRV_MEMORIA_INSUFICIENTE (-3)
+#define TRV_RESPOSTA_GRANDE_DEMAIS (-4) /* the answer would not fit an int */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * The window's check of a trip: start `ini`, end `fim`, and the `n` units
+ * crossed in between, in order (`percurso` may be NULL when `n` is 0).
+ * Returns 0 when the trip is valid, or the first rule it breaks:
+ *   1 same unit at both ends, with a route;  2 neighbours, with a route;
+ *   3 not neighbours, without a route;       4 the start is in the route;
+ *   5 the end is in the route;               6 the start does not border the first;
+ *   7 a unit does not border the next;       8 the end does not border the last;
+ * or a negative code above. `msg` receives the sentence the window shows
+ * (or, for a negative code, why), cut to `cap - 1` bytes and always ended
+ * with '\0' when `cap` > 0; `msg` may be NULL when `cap` is 0.
+ */
+TRV_API int TRV_CHAMADA trv_verifica(const char *ini, const char *fim, const char *const *percurso, size_t n,
+                                     char *msg, size_t cap);
+
+/*
+ * Every shortest route from `ini` to `fim`, as JSON:
+ *   {"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],...]}
+ * ("percursos":[[]] when no route is needed). As snprintf: writes at most
+ * `cap - 1` bytes and a '\0' into `out` (NULL allowed when `cap` is 0) and
+ * returns the length of the whole answer, so a caller can retry with a
+ * buffer of that length + 1; or a negative code.
+ */
+TRV_API int TRV_CHAMADA trv_sugere(const char *ini, const char *fim, char *out, size_t cap);
+
+/*
+ * One MDF-e XML document of `len` bytes, judged as `trevandor-percurso xml
+ * --json` judges a file, answered with the same JSON object (without
+ * "arquivo"): route, layout of the route, loading and unloading
+ * municipalities. Malformed or empty input is an answer ("resultado":"erro"),
+ * not a negative code. Same return convention as trv_sugere.
+ */
+TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void *bytes, size_t len, char *out, size_t cap);
+
+/* The library's version, "1.0.0"; static, never to be freed. */
+TRV_API const char *TRV_CHAMADA trv_versao(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

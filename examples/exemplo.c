@@ -1,0 +1,33 @@
+/* libtrevandor-percurso from C: a broken route, a valid one, the shortest
+   routes (asking for the answer's length first), and one MDF-e. */
+#include <trevandor/percurso.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+int main(void)
+{
+    char msg[256];
+    const char *quebrada[] = {"SC", "PR", "RJ"};
+    const char *valida[] = {"SC", "PR"};
+    int r = trv_verifica("RS", "MG", quebrada, 3, msg, sizeof msg);
+    printf("verifica RS MG SC PR RJ: %d %s\n", r, msg);
+    r = trv_verifica("RS", "SP", valida, 2, msg, sizeof msg);
+    printf("verifica RS SP SC PR: %d %s\n", r, msg);
+
+    /* As snprintf: the first call says how long the answer is. */
+    const int n = trv_sugere("RS", "MG", NULL, 0);
+    char *json = malloc((size_t)n + 1);
+    trv_sugere("RS", "MG", json, (size_t)n + 1);
+    printf("sugere RS MG: %s\n", json);
+    free(json);
+
+    const char mdfe[] = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal>"
+                        "<UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+    char resposta[1024];
+    trv_avalia_mdfe(mdfe, strlen(mdfe), resposta, sizeof resposta);
+    printf("avalia: %s\n", resposta);
+    printf("versao: %s\n", trv_versao());
+    return 0;
+}

@@ -1,0 +1,183 @@
+/* The C interface from C: every function, its codes and sentences, its
+   buffers at the edges, and many threads at once. */
+
+#include <trevandor/percurso.h>
+
+#include <pthread.h>
+#include <stdio.h>
+#include <string.h>
+
+static int falhas = 0, verificacoes = 0;
+
+#define CONFERE(cond, ...)                                                                                             \
+    do {                                                                                                               \
+        ++verificacoes;                                                                                                \
+        if (!(cond)) {                                                                                                 \
+            ++falhas;                                                                                                  \
+            printf("%s:%d: ", __FILE__, __LINE__);                                                                     \
+            printf(__VA_ARGS__);                                                                                       \
+            printf("\n");                                                                                              \
+        }                                                                                                              \
+    } while (0)
+
+struct caso {
+    const char *nome, *ini, *fim;
+    const char *percurso[4];
+    size_t n;
+    int codigo;
+    const char *frase;
+};
+
+static const struct caso casos[] = {
+    {"valida", "RS", "SP", {"SC", "PR"}, 2, 0, "O Percurso informado é VÁLIDO !"},
+    {"vizinhas sem percurso", "RS", "SC", {0}, 0, 0, "O Percurso informado é VÁLIDO !"},
+    {"mesma UF sem percurso", "DF", "DF", {0}, 0, 0, "O Percurso informado é VÁLIDO !"},
+    {"1 mesma UF", "DF", "DF", {"GO"}, 1, 1, "Para viagem dentro da mesma UF não é necessária informação do Percurso."},
+    {"2 vizinhas", "RS", "SC", {"PR"}, 1, 2,
+     "A UF inicial (RS) e UF final (SC) fazem divisa entre si, NÃO sendo necessário informar o Percurso."},
+    {"3 sem percurso", "RS", "AC", {0}, 0, 3,
+     "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o Percurso."},
+    {"4 inicial", "RS", "SP", {"SP", "RS"}, 2, 4, "UF Inicial (RS) não pode ser informada no Percurso."},
+    {"5 final", "RS", "SP", {"PR", "SP"}, 2, 5, "UF Final (SP) não pode ser informada no Percurso."},
+    {"6 primeiro elo", "RS", "SP", {"PR", "SC"}, 2, 6, "A UF inicial (RS) NÃO faz divisa com a primeira UF (PR) do Percurso."},
+    {"7 elo do meio", "RS", "MG", {"SC", "PR", "RJ"}, 3, 7, "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso."},
+    {"8 ultimo elo", "RS", "MG", {"SC", "PR"}, 2, 8, "A UF final (MG) NÃO faz divisa com a última UF (PR) do Percurso."},
+};
+
+static void regras(void)
+{
+    size_t i;
+    for (i = 0; i < sizeof casos / sizeof casos[0]; ++i) {
+        const struct caso *c = &casos[i];
+        char msg[256];
+        memset(msg, 'x', sizeof msg);
+        const int r = trv_verifica(c->ini, c->fim, c->n ? c->percurso : NULL, c->n, msg, sizeof msg);
+        CONFERE(r == c->codigo, "%s: code %d, expected %d", c->nome, r, c->codigo);
+        CONFERE(strcmp(msg, c->frase) == 0, "%s: \"%s\"", c->nome, msg);
+    }
+}
+
+static void siglas_e_argumentos(void)
+{
+    char msg[64];
+    const char *rota[] = {"SC", "pr"};
+    const char *com_nulo[] = {"SC", NULL};
+    CONFERE(trv_verifica("XX", "XX", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "XX XX");
+    CONFERE(strcmp(msg, "UF desconhecida: XX") == 0, "%s", msg);
+    CONFERE(trv_verifica("RS", "SP", rota, 2, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "lower case in route");
+    CONFERE(strcmp(msg, "UF desconhecida: pr") == 0, "%s", msg);
+    CONFERE(trv_verifica("", "SP", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "empty");
+    CONFERE(trv_verifica("RS ", "SP", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "blank");
+    CONFERE(trv_verifica("EX", "SP", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "EX is no unit");
+    CONFERE(trv_verifica(NULL, "SP", NULL, 0, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "NULL ini");
+    CONFERE(trv_verifica("RS", NULL, NULL, 0, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "NULL fim");
+    CONFERE(trv_verifica("RS", "SP", NULL, 2, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "NULL route, n 2");
+    CONFERE(trv_verifica("RS", "SP", com_nulo, 2, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "NULL entry");
+    CONFERE(trv_verifica("RS", "SC", NULL, 0, NULL, 10) == TRV_ARGUMENTO_INVALIDO, "NULL msg with cap");
+    CONFERE(trv_verifica("RS", "SC", NULL, 0, NULL, 0) == 0, "NULL msg, cap 0");
+    CONFERE(trv_sugere("RS", "ZZ", NULL, 0) == TRV_UF_DESCONHECIDA, "sugere ZZ");
+    CONFERE(trv_sugere("rs", "SP", NULL, 0) == TRV_UF_DESCONHECIDA, "sugere lower case");
+    CONFERE(trv_sugere(NULL, "SP", NULL, 0) == TRV_ARGUMENTO_INVALIDO, "sugere NULL");
+    CONFERE(trv_sugere("RS", "SP", NULL, 5) == TRV_ARGUMENTO_INVALIDO, "sugere NULL out with cap");
+    CONFERE(trv_avalia_mdfe(NULL, 3, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "avalia NULL bytes");
+    CONFERE(strcmp(trv_versao(), TRV_VERSAO) == 0, "version %s", trv_versao());
+}
+
+/* The answer in buffers of 0, 1, its length, its length + 1 and one byte
+   short: the same length returned each time, the prefix always ended. */
+static void buffers(const char *nome, const char *inteira, int (*chama)(char *, size_t))
+{
+    const size_t n = strlen(inteira);
+    const size_t tamanhos[] = {0, 1, n - 1, n, n + 1};
+    size_t i;
+    for (i = 0; i < sizeof tamanhos / sizeof tamanhos[0]; ++i) {
+        char buf[1024];
+        const size_t cap = tamanhos[i];
+        memset(buf, '#', sizeof buf);
+        const int r = chama(cap ? buf : NULL, cap);
+        CONFERE(r == (int)n, "%s cap %zu: returned %d, expected %zu", nome, cap, r, n);
+        if (cap > 0) {
+            const size_t escrito = cap - 1 < n ? cap - 1 : n;
+            CONFERE(strncmp(buf, inteira, escrito) == 0 && buf[escrito] == '\0', "%s cap %zu: \"%s\"", nome, cap, buf);
+            CONFERE(buf[escrito + 1] == '#', "%s cap %zu: wrote past the terminator", nome, cap);
+        }
+    }
+}
+
+static int sugere_rs_ac(char *b, size_t c) { return trv_sugere("RS", "AC", b, c); }
+static int sugere_vizinhas(char *b, size_t c) { return trv_sugere("RS", "SC", b, c); }
+static const char mdfe[] =
+    "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" "
+    "Id=\"MDFe43261299999999000191580010000000011000000010\"><ide><modal>1</modal><UFIni>SP</UFIni><UFFim>RJ</UFFim>"
+    "<infMunCarrega><cMunCarrega>3550308</cMunCarrega></infMunCarrega></ide><infDoc><infMunDescarga>"
+    "<cMunDescarga>3304557</cMunDescarga></infMunDescarga><infMunDescarga><cMunDescarga>3550308</cMunDescarga>"
+    "</infMunDescarga></infDoc></infMDFe></MDFe>";
+static int avalia(char *b, size_t c) { return trv_avalia_mdfe(mdfe, sizeof mdfe - 1, b, c); }
+static int avalia_vazio(char *b, size_t c) { return trv_avalia_mdfe(NULL, 0, b, c); }
+static int verifica_elo(char *b, size_t c)
+{
+    const char *rota[] = {"SC", "PR", "RJ"};
+    const int r = trv_verifica("RS", "MG", rota, 3, b, c);
+    return r == 7 ? (int)strlen("A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.") : -100;
+}
+
+static void respostas_em_buffers(void)
+{
+    buffers("sugere RS AC",
+            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"AC\",\"percursos\":[[\"SC\",\"PR\",\"MS\",\"MT\",\"AM\"],"
+            "[\"SC\",\"PR\",\"MS\",\"MT\",\"RO\"]]}",
+            sugere_rs_ac);
+    buffers("sugere vizinhas", "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]]}", sugere_vizinhas);
+    buffers("avalia",
+            "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O município de descarregamento 3550308 (SP) "
+            "não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.\",\"chave\":"
+            "\"43261299999999000191580010000000011000000010\",\"ufIni\":\"SP\",\"ufFim\":\"RJ\",\"percurso\":[],"
+            "\"modal\":1,\"problemas\":[{\"regra\":\"municipio_descarregamento\",\"mensagem\":\"O município de "
+            "descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de "
+            "descarregamento.\"}]}",
+            avalia);
+    buffers("avalia vazio", "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"arquivo vazio\"}", avalia_vazio);
+    buffers("verifica", "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", verifica_elo);
+}
+
+static void *trabalho(void *arg)
+{
+    int *erros = (int *)arg;
+    int i;
+    for (i = 0; i < 300; ++i) {
+        char msg[256], out[2048];
+        const struct caso *c = &casos[i % (sizeof casos / sizeof casos[0])];
+        if (trv_verifica(c->ini, c->fim, c->n ? c->percurso : NULL, c->n, msg, sizeof msg) != c->codigo
+            || strcmp(msg, c->frase) != 0)
+            ++*erros;
+        if (trv_sugere("AC", "RS", out, sizeof out) <= 0)
+            ++*erros;
+        if (trv_avalia_mdfe(mdfe, sizeof mdfe - 1, out, sizeof out) <= 0 || strstr(out, "\"invalido\"") == NULL)
+            ++*erros;
+    }
+    return NULL;
+}
+
+static void threads(void)
+{
+    enum { kThreads = 8 };
+    pthread_t t[kThreads];
+    int erros[kThreads] = {0};
+    int i;
+    for (i = 0; i < kThreads; ++i)
+        pthread_create(&t[i], NULL, trabalho, &erros[i]);
+    for (i = 0; i < kThreads; ++i) {
+        pthread_join(t[i], NULL);
+        CONFERE(erros[i] == 0, "thread %d: %d wrong answers", i, erros[i]);
+    }
+}
+
+int main(void)
+{
+    regras();
+    siglas_e_argumentos();
+    respostas_em_buffers();
+    threads();
+    printf("%d passed, %d failed\n", verificacoes - falhas, falhas);
+    return falhas == 0 ? 0 : 1;
+}
