@@ -93,13 +93,23 @@ const std::array<const char*, QuantidadeUF>& SiglasDoCatalogo()
     return siglas;
 }
 
-// Exact equality: same length and bytes, no case folding, no trimming.
+// Exact equality: same length and bytes, no case folding, no trimming. A
+// table over the 26 x 26 pairs of capitals answers in one step; it is asked
+// for every unit of every route checked.
 std::optional<std::size_t> PosicaoNoCatalogo(std::string_view sigla)
 {
-    if (sigla.size() != 2)
+    static const std::array<std::int8_t, 26 * 26> posicoes = [] {
+        std::array<std::int8_t, 26 * 26> p{};
+        p.fill(-1);
+        for (std::size_t i = 0; i < QuantidadeUF; ++i)
+            p[static_cast<std::size_t>((TabelaUF[i].Sigla[0] - 'A') * 26 + (TabelaUF[i].Sigla[1] - 'A'))] =
+                static_cast<std::int8_t>(i);
+        return p;
+    }();
+    if (sigla.size() != 2 || sigla[0] < 'A' || sigla[0] > 'Z' || sigla[1] < 'A' || sigla[1] > 'Z')
         return std::nullopt;
-    for (std::size_t i = 0; i < QuantidadeUF; ++i)
-        if (sigla[0] == TabelaUF[i].Sigla[0] && sigla[1] == TabelaUF[i].Sigla[1])
-            return i;
-    return std::nullopt;
+    const std::int8_t i = posicoes[static_cast<std::size_t>((sigla[0] - 'A') * 26 + (sigla[1] - 'A'))];
+    if (i < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(i);
 }

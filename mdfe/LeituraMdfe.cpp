@@ -53,12 +53,16 @@ public:
     {
         if (no.type() != pugi::node_element)
             return false;
+        // The local name is compared first, from the end: most names differ.
         const std::string_view nome = no.name();
-        const std::size_t dois = nome.find(':');
-        const std::string_view prefixo = dois == std::string_view::npos ? std::string_view() : nome.substr(0, dois);
-        const std::string_view proprio = dois == std::string_view::npos ? nome : nome.substr(dois + 1);
-        if (proprio != local)
+        if (nome.size() < local.size() || nome.compare(nome.size() - local.size(), local.size(), local) != 0)
             return false;
+        std::string_view prefixo;
+        if (nome.size() > local.size()) {
+            if (nome[nome.size() - local.size() - 1] != ':')
+                return false;
+            prefixo = nome.substr(0, nome.size() - local.size() - 1);
+        }
         const auto l = Ligacoes.find(prefixo);
         return l != Ligacoes.end() && !l->second.empty() && l->second.back() == kNamespaceMdfe;
     }
@@ -69,15 +73,18 @@ private:
     std::vector<std::size_t> Marcas;
 };
 
-// Calls visita(child) for each element child of `pai`, entered in the scope.
+// Calls visita(child) for each element child of `pai`, entered in the
+// scope, until a visit returns false (there is nothing more to look for).
 template <typename F>
 void ParaCadaFilho(TEscopo& escopo, pugi::xml_node pai, F visita)
 {
     for (pugi::xml_node n = pai.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_element) {
             escopo.Entra(n);
-            visita(n);
+            const bool segue = visita(n);
             escopo.Sai();
+            if (!segue)
+                return;
         }
 }
 
@@ -239,8 +246,8 @@ TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
     TViagem v;
     TAvaliacao a;
     ParaCadaFilho(escopo, mdfe, [&](pugi::xml_node n) {
-        if (inf || !escopo.Eh(n, "infMDFe"))
-            return;
+        if (!escopo.Eh(n, "infMDFe"))
+            return true;
         inf = n;
         const std::string id = n.attribute("Id").value();
         if (id.size() == 48 && id.compare(0, 4, "MDFe") == 0
@@ -265,33 +272,36 @@ TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
                         ParaCadaFilho(escopo, c, [&](pugi::xml_node uf) {
                             if (escopo.Eh(uf, "UFPer") && ufs++ == 0)
                                 v.Percurso.push_back(Texto(uf));
+                            return true;
                         });
                         v.UFPerPorInfPercurso.push_back(ufs);
                     } else if (escopo.Eh(c, "infMunCarrega")) {
-                        bool lido = false;
                         ParaCadaFilho(escopo, c, [&](pugi::xml_node m) {
-                            if (!lido && escopo.Eh(m, "cMunCarrega")) {
-                                lido = true;
-                                v.MunicipiosCarregamento.push_back(Texto(m));
-                            }
+                            if (!escopo.Eh(m, "cMunCarrega"))
+                                return true;
+                            v.MunicipiosCarregamento.push_back(Texto(m));
+                            return false;
                         });
                     }
+                    return true;
                 });
             } else if (!temDoc && escopo.Eh(filho, "infDoc")) {
                 temDoc = true;
                 ParaCadaFilho(escopo, filho, [&](pugi::xml_node d) {
-                    if (!escopo.Eh(d, "infMunDescarga"))
-                        return;
-                    bool lido = false;
-                    ParaCadaFilho(escopo, d, [&](pugi::xml_node m) {
-                        if (!lido && escopo.Eh(m, "cMunDescarga")) {
-                            lido = true;
+                    if (escopo.Eh(d, "infMunDescarga"))
+                        // The code comes first; the documents after it are not needed.
+                        ParaCadaFilho(escopo, d, [&](pugi::xml_node m) {
+                            if (!escopo.Eh(m, "cMunDescarga"))
+                                return true;
                             v.MunicipiosDescarregamento.push_back(Texto(m));
-                        }
-                    });
+                            return false;
+                        });
+                    return true;
                 });
             }
+            return !(temIde && temDoc);
         });
+        return false; // the first infMDFe is the one
     });
     if (!inf)
         return Erro(TMensagem("falta o elemento infMDFe"));

@@ -5,6 +5,8 @@
 #include "window/VerificaPercurso.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 namespace {
@@ -27,16 +29,16 @@ TMensagem UFDesconhecida(const std::string& sigla, const char* campo)
 
 // The unit a municipality code lies in: its sigla, "exterior" for the code
 // of a place abroad, or nothing when the code names no municipality.
-std::optional<std::string> UFDoMunicipio(const std::string& codigo)
+std::optional<std::string_view> UFDoMunicipio(const std::string& codigo)
 {
     if (codigo.size() != 7 || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     if (codigo == kMunicipioNoExterior)
-        return std::string("exterior");
+        return std::string_view("exterior");
     const std::optional<std::size_t> uf = UFDoCodigoIbge((codigo[0] - '0') * 10 + (codigo[1] - '0'));
     if (!uf)
         return std::nullopt;
-    return std::string(SiglasDoCatalogo()[*uf]);
+    return std::string_view(SiglasDoCatalogo()[*uf]);
 }
 
 TMensagem MunicipioInvalido(const std::string& codigo, const char* campo)
@@ -92,18 +94,19 @@ TJulgamento JulgaViagem(const TViagem& v)
             return j;
         }
     const bool exterior = v.UFIni == kExterior || v.UFFim == kExterior;
-    std::vector<std::pair<std::string, std::string>> carga, descarga; // code, unit
+    // The unit of each municipality, in the order of the codes.
+    std::vector<std::string_view> ufCarga, ufDescarga;
     if (!exterior) {
         for (const auto& [lista, campo, saida] :
-             {std::tuple{&v.MunicipiosCarregamento, "cMunCarrega", &carga},
-              std::tuple{&v.MunicipiosDescarregamento, "cMunDescarga", &descarga}})
+             {std::tuple{&v.MunicipiosCarregamento, "cMunCarrega", &ufCarga},
+              std::tuple{&v.MunicipiosDescarregamento, "cMunDescarga", &ufDescarga}})
             for (const std::string& codigo : *lista) {
-                std::optional<std::string> uf = UFDoMunicipio(codigo);
+                const std::optional<std::string_view> uf = UFDoMunicipio(codigo);
                 if (!uf) {
                     j.Erro = MunicipioInvalido(codigo, campo);
                     return j;
                 }
-                saida->emplace_back(codigo, std::move(*uf));
+                saida->push_back(*uf);
             }
     }
 
@@ -138,27 +141,31 @@ TJulgamento JulgaViagem(const TViagem& v)
     if (exterior)
         return j;
     // 3. Loading municipalities lie in the starting unit.
-    for (const auto& [codigo, uf] : carga)
-        if (uf != v.UFIni)
+    for (std::size_t i = 0; i < ufCarga.size(); ++i)
+        if (ufCarga[i] != v.UFIni)
             j.Problemas.push_back({TRegra::MunicipioCarregamento,
-                                   TMensagem("O município de carregamento " + codigo + " (" + uf
-                                             + ") não fica na UF inicial (" + v.UFIni + ")."),
+                                   TMensagem("O município de carregamento " + v.MunicipiosCarregamento[i] + " ("
+                                             + std::string(ufCarga[i]) + ") não fica na UF inicial (" + v.UFIni + ")."),
                                    0, nullptr});
     // 4. Unloading municipalities lie in the final unit.
-    for (const auto& [codigo, uf] : descarga)
-        if (uf != v.UFFim)
+    const std::vector<std::string>& descarga = v.MunicipiosDescarregamento;
+    for (std::size_t i = 0; i < ufDescarga.size(); ++i)
+        if (ufDescarga[i] != v.UFFim)
             j.Problemas.push_back({TRegra::MunicipioDescarregamento,
-                                   TMensagem("O município de descarregamento " + codigo + " (" + uf
-                                             + ") não fica na UF final (" + v.UFFim
+                                   TMensagem("O município de descarregamento " + descarga[i] + " ("
+                                             + std::string(ufDescarga[i]) + ") não fica na UF final (" + v.UFFim
                                              + "): emita um MDF-e para cada UF de descarregamento."),
                                    0, nullptr});
-    // 5. No unloading municipality twice (each repeated code said once).
-    std::unordered_set<std::string> vistos, repetidos;
-    for (const auto& [codigo, uf] : descarga)
-        if (!vistos.insert(codigo).second && repetidos.insert(codigo).second)
-            j.Problemas.push_back({TRegra::DescarregamentoDuplicado,
-                                   TMensagem("O município de descarregamento " + codigo
-                                             + " aparece mais de uma vez."),
-                                   0, nullptr});
+    // 5. No unloading municipality twice (each repeated code said once, in
+    // the order of its second appearance).
+    if (descarga.size() > 1) {
+        std::unordered_set<std::string_view> vistos, repetidos;
+        for (const std::string& codigo : descarga)
+            if (!vistos.insert(codigo).second && repetidos.insert(codigo).second)
+                j.Problemas.push_back({TRegra::DescarregamentoDuplicado,
+                                       TMensagem("O município de descarregamento " + codigo
+                                                 + " aparece mais de uma vez."),
+                                       0, nullptr});
+    }
     return j;
 }
