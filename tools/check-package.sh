@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it: its files, its dependencies as
-# computed from the binary, the desktop entry and the AppStream data, and
-# that the packaged program starts (smoke test on a virtual display).
+# Builds the Debian packages and checks them: their files, their
+# dependencies as computed from the binaries, the desktop entry and the
+# AppStream data, that the packaged program starts (smoke test on a virtual
+# display); then installs the library and its development package, builds
+# a tiny consumer against the installed files (pkg-config and CMake), runs
+# it, and removes the packages again.
 #   tools/check-package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target trevandor trevandor-percurso
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+cmake --build "$build" -j"$(nproc)" --target trevandor trevandor-percurso trevandor_percurso
 (cd "$build" && rm -f ./*.deb && cpack -G DEB)
 deb=$(ls "$build"/trevandor_*.deb)
-echo "package: $deb"
+biblioteca=$(ls "$build"/libtrevandor-percurso1_*.deb)
+desenvolvimento=$(ls "$build"/libtrevandor-percurso-dev_*.deb)
+echo "packages: $deb $biblioteca $desenvolvimento"
 
 falha() { echo "check-package: $*" >&2; exit 1; }
 
@@ -45,4 +50,49 @@ if ldd "$tmp/usr/bin/trevandor-percurso" | grep -q "libQt"; then
 fi
 [ "$("$tmp/usr/bin/trevandor-percurso" sugerir RS SP)" = "SC PR" ] || falha "trevandor-percurso does not answer"
 bash tests/smoke.sh "$tmp/usr/bin/trevandor" window/images/mapa.bmp
+
+# The library and its development files.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+conteudo=$(dpkg-deb -c "$biblioteca" | awk '{print $6}')
+for f in "./usr/lib/$multiarch/libtrevandor-percurso.so.1" "./usr/lib/$multiarch/libtrevandor-percurso.so.1.0.0"; do
+    grep -qx "$f" <<<"$conteudo" || falha "$biblioteca lacks $f"
+done
+if grep -q "include/\|\.pc$\|cmake/" <<<"$conteudo"; then falha "$biblioteca holds development files"; fi
+conteudo=$(dpkg-deb -c "$desenvolvimento" | awk '{print $6}')
+for f in "./usr/include/trevandor/percurso.h" "./usr/lib/$multiarch/libtrevandor-percurso.so" \
+         "./usr/lib/$multiarch/pkgconfig/trevandor-percurso.pc" \
+         "./usr/lib/$multiarch/cmake/TrevandorPercurso/TrevandorPercursoConfig.cmake" \
+         "./usr/share/man/man3/trevandor-percurso.3.gz"; do
+    grep -qx "$f" <<<"$conteudo" || falha "$desenvolvimento lacks $f"
+done
+echo "library Depends: $(dpkg-deb -f "$biblioteca" Depends)"
+grep -q "libpugixml" <<<"$(dpkg-deb -f "$biblioteca" Depends)" || falha "$biblioteca does not depend on pugixml"
+[ "$(dpkg-deb -f "$desenvolvimento" Depends)" = "libtrevandor-percurso1 (= $(dpkg-deb -f "$biblioteca" Version))" ] \
+    || falha "$desenvolvimento Depends: $(dpkg-deb -f "$desenvolvimento" Depends)"
+if grep -q "libtrevandor-percurso" <<<"$(dpkg-deb -f "$deb" Depends)"; then falha "the program package pulls in the library"; fi
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+remove() { "${sudo[@]}" dpkg --purge libtrevandor-percurso-dev libtrevandor-percurso1 >/dev/null 2>&1 || true; }
+trap 'remove; rm -rf "$tmp"' EXIT
+# In order: the library first, then what depends on it.
+"${sudo[@]}" dpkg -i "$biblioteca"
+"${sudo[@]}" dpkg -i "$desenvolvimento"
+mkdir -p "$tmp/consumidor"
+cp examples/exemplo.c "$tmp/consumidor/"
+# shellcheck disable=SC2046
+cc -std=c99 -o "$tmp/consumidor/pkgconfig" "$tmp/consumidor/exemplo.c" $(pkg-config --cflags --libs trevandor-percurso)
+diff <("$tmp/consumidor/pkgconfig") examples/saida-esperada.txt || falha "the pkg-config consumer answers otherwise"
+cat >"$tmp/consumidor/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(consumidor C)
+find_package(TrevandorPercurso 1 REQUIRED)
+add_executable(consumidor exemplo.c)
+target_link_libraries(consumidor PRIVATE TrevandorPercurso::TrevandorPercurso)
+EOF
+cmake -S "$tmp/consumidor" -B "$tmp/consumidor/build" >/dev/null
+cmake --build "$tmp/consumidor/build" >/dev/null
+diff <("$tmp/consumidor/build/consumidor") examples/saida-esperada.txt || falha "the CMake consumer answers otherwise"
+echo "consumers built against the installed library (pkg-config, CMake): ok"
 echo "check-package: ok"
+

@@ -3,11 +3,13 @@
 #   1. the normal build (warnings as errors) and all its tests: unit, widget,
 #      random-walk, the command-line companion, and the smoke tests of the
 #      real program under Xvfb;
-#   2. the same tests built with AddressSanitizer and UBSan;
+#   2. the same tests built with AddressSanitizer and UBSan; the C
+#      interface's tests, threads included, with ThreadSanitizer;
 #   3. the core tests under valgrind memcheck;
-#   4. the fuzzers (route rules, MDF-e reading, BMP reading), each for a
-#      bounded time, on instrumented code;
-#   5. the Debian package: its files, dependencies and start;
+#   4. the fuzzers (route rules, MDF-e reading, the C interface, BMP
+#      reading), each for a bounded time, on instrumented code;
+#   5. the Debian packages: their files, dependencies and start, and a
+#      consumer built against the installed library;
 #   6. the benchmarks, built and run once briefly.
 # Each step has a build directory of its own with its options set here, so
 # no other command's build can change what runs.
@@ -49,6 +51,12 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:$san_exit LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":$san_exit \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$san_exit run_ctest build-asan
 
+echo "== ThreadSanitizer on the C interface"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=ON \
+    -DTREVANDOR_TESTS=ON -DTREVANDOR_TSAN=ON -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target capi_tests
+TSAN_OPTIONS=halt_on_error=1:$san_exit build-tsan/tests/capi_tests
+
 echo "== valgrind memcheck on the core tests"
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
     --show-leak-kinds=definite,indirect,possible -q build/tests/core_tests --gtest_brief=1
@@ -74,6 +82,7 @@ fuzz() { # fuzz NAME STARTING_CORPUS_DIR [libFuzzer options]
 }
 fuzz percurso_fuzz ""
 fuzz mdfe_fuzz tests/mdfe -max_len=16384
+fuzz capi_fuzz tests/mdfe -max_len=16384
 fuzz bmp_fuzz window/images -max_len=262144
 
 echo "== Debian package"
@@ -82,6 +91,7 @@ bash tools/check-package.sh build-package
 echo "== benchmarks"
 build/bench/percurso_bench --benchmark_min_time=0.05
 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_min_time=0.05
+build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
 
 if [ ${#pulados[@]} -gt 0 ]; then
