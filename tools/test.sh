@@ -10,7 +10,9 @@
 #      reading), each for a bounded time, on instrumented code;
 #   5. the Debian packages: their files, dependencies and start, and a
 #      consumer built against the installed library;
-#   6. the benchmarks, built and run once briefly.
+#   6. the Windows build of the C library, 64- and 32-bit, its tests under
+#      Wine (tools/windows.sh);
+#   7. the benchmarks, built and run once briefly.
 # Each step has a build directory of its own with its options set here, so
 # no other command's build can change what runs.
 set -euo pipefail
@@ -87,6 +89,9 @@ fuzz bmp_fuzz window/images -max_len=262144
 
 echo "== Debian package"
 bash tools/check-package.sh build-package
+
+echo "== Windows: libtrevandor-percurso cross-built (64- and 32-bit), tested under Wine"
+bash tools/windows.sh
 
 echo "== benchmarks"
 build/bench/percurso_bench --benchmark_min_time=0.05

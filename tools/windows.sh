@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Windows build, made and tested on Debian: cross-compiled with
+# mingw-w64, run under Wine.
+#   tools/windows.sh [biblioteca]
+# Installs what is missing; builds once per machine, into a cache outside
+# the repository (TREVANDOR_WINDOWS_CACHE, by default ~/.cache/trevandor-
+# windows), the dependencies Debian has only as source (pugixml, GoogleTest)
+# for 64- and 32-bit Windows; cross-builds libtrevandor-percurso (DLL) and its
+# tests for both, and runs them under Wine. Output in build-windows/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+raiz=$PWD
+cache=${TREVANDOR_WINDOWS_CACHE:-$HOME/.cache/trevandor-windows}
+saida=$raiz/build-windows
+jobs=$(nproc)
+mkdir -p "$cache" "$saida"
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+instala() {
+    local faltam=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
+    done
+    [ ${#faltam[@]} -eq 0 ] && return 0
+    echo "Installing: ${faltam[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltam[@]}"
+}
+
+# 64-bit Wine only: these machines' kernel runs no 32-bit x86 program, so
+# wine32 cannot start, and the 32-bit DLL is built and inspected, not run.
+instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
+    wine wine64 cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev
+
+# Debian's source packages, through an apt configuration of our own: the
+# machine's sources stay as they are. apt checks each file against the
+# signed index of the mirror.
+mirror=$(awk '/^URIs:/ {uri=$2} /^Suites:/ && / bookworm( |$)/ && uri != "" {print uri; exit}' \
+    /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+[ -n "$mirror" ] || mirror=$(grep -hE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]+ +bookworm +' /etc/apt/sources.list \
+    /etc/apt/sources.list.d/*.list 2>/dev/null | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1; exit}' || true)
+[ -n "$mirror" ] || { echo "windows.sh: no Debian mirror in this machine's apt sources" >&2; exit 1; }
+apt_proprio=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList="$cache/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$cache/apt/lists")
+fonte() { # fonte PACKAGE: unpacks Debian's source of PACKAGE under $cache/src, once
+    local pacote=$1
+    if ! ls -d "$cache/src/$pacote"-[0-9]* >/dev/null 2>&1; then
+        mkdir -p "$cache/apt/lists/partial" "$cache/src"
+        echo "deb-src $mirror bookworm main" >"$cache/apt/sources.list"
+        apt-get "${apt_proprio[@]}" update -q >/dev/null
+        (cd "$cache/src" && apt-get "${apt_proprio[@]}" source -q "$pacote" >/dev/null)
+    fi
+    ls -d "$cache/src/$pacote"-[0-9]* | head -n 1
+}
+
+# Prefix of the Windows dependencies of one architecture: pugixml and
+# GoogleTest built from source, the header-only libraries copied, with
+# CMake packages for each.
+dependencias() { # dependencias ARCH
+    local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw-$1.cmake
+    [ -f "$prefixo/.pronto" ] && return 0
+    local pugixml
+    pugixml=$(fonte pugixml)
+    cmake -S "$pugixml" -B "$cache/build-pugixml-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefixo" >/dev/null
+    cmake --build "$cache/build-pugixml-$arq" --target install >/dev/null
+    cmake -S /usr/src/googletest -B "$cache/build-gtest-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
+        -DCMAKE_INSTALL_PREFIX="$prefixo" >/dev/null
+    cmake --build "$cache/build-gtest-$arq" --target install >/dev/null
+    touch "$prefixo/.pronto"
+}
+
+# The header-only libraries, copied from Debian's packages, with CMake
+# packages of their own (Debian's point into /usr/include, which must not
+# reach a Windows compiler).
+cabecalhos() { # cabecalhos ARCH
+    local prefixo=$cache/prefix-$1 pacote alvo versao
+    mkdir -p "$prefixo/include" "$prefixo/lib/cmake/nlohmann_json" "$prefixo/lib/cmake/CLI11"
+    cp -r /usr/include/nlohmann /usr/include/CLI "$prefixo/include/"
+    for pacote in nlohmann_json CLI11; do
+        alvo=$pacote::$pacote
+        versao=$(dpkg-query -W -f='${Version}' "$([ $pacote = CLI11 ] && echo libcli11-dev || echo nlohmann-json3-dev)" |
+            sed 's/[^0-9.].*//')
+        cat >"$prefixo/lib/cmake/$pacote/${pacote}Config.cmake" <<EOC
+if(NOT TARGET $alvo)
+    add_library($alvo INTERFACE IMPORTED)
+    set_target_properties($alvo PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "$prefixo/include")
+endif()
+EOC
+        cat >"$prefixo/lib/cmake/$pacote/${pacote}ConfigVersion.cmake" <<EOC
+set(PACKAGE_VERSION $versao)
+string(REGEX MATCH "^[0-9]+" maior "\${PACKAGE_VERSION}")
+set(PACKAGE_VERSION_COMPATIBLE FALSE)
+if(NOT PACKAGE_FIND_VERSION OR (maior STREQUAL PACKAGE_FIND_VERSION_MAJOR AND NOT PACKAGE_VERSION VERSION_LESS PACKAGE_FIND_VERSION))
+    set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+EOC
+    done
+}
+
+# One Wine prefix for the run, and one wineserver kept alive across the
+# tests, so each program does not pay Wine's start again.
+export WINEPREFIX=$cache/wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wine wineboot --init >/dev/null 2>&1 || true
+    wineserver -w
+    [ -f "$WINEPREFIX/system.reg" ] || { echo "windows.sh: Wine did not set up $WINEPREFIX" >&2; exit 1; }
+fi
+wineserver -p 2>/dev/null || true # one may be running already
+# Wine's own services start with the first program of a session and outlive
+# it; started here, they hold no pipe of a test open.
+wine cmd /c ver >/dev/null 2>&1 </dev/null
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+# Builds the project for one architecture and, when Wine can run it, its
+# tests under Wine.
+projeto() { # projeto ARCH roda|so-constroi
+    local arq=$1 dir=$saida/$1
+    dependencias "$arq"
+    cabecalhos "$arq"
+    TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq cmake -S "$raiz" -B "$dir" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw-$arq.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq cmake --build "$dir" -j"$jobs"
+    [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
+    # Exactly the interface, undecorated, leaves the DLL.
+    local exportados esperados=$'trv_avalia_mdfe\ntrv_sugere\ntrv_verifica\ntrv_versao'
+    exportados=$(objdump -p "$dir/capi/libtrevandor-percurso.dll" |
+        awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[/ {print $NF} t && /^$/ {t=0}' | sort)
+    if [ "$exportados" != "$esperados" ]; then
+        echo "windows.sh: $arq DLL exports: $(tr '\n' ' ' <<<"$exportados")" >&2
+        exit 1
+    fi
+    echo "$arq DLL exports: $(tr '\n' ' ' <<<"$exportados")"
+}
+
+projeto x86_64 roda
+projeto i686 so-constroi
+echo "windows: ok"
