@@ -16,7 +16,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -54,11 +53,24 @@ public:
             Registra();
         if (!Falhou)
             return codigo;
-        std::fprintf(stderr, "%s: não foi possível escrever na saída padrão: %s\n", kPrograma, std::strerror(Errno));
+        std::fprintf(stderr, "%s: não foi possível escrever na saída padrão: %s\n", kPrograma, Motivo(Errno).c_str());
         return kErro;
     }
 
 private:
+    static std::string Motivo(int e)
+    {
+        switch (e) {
+        case ENOSPC: return "sem espaço no dispositivo";
+        case EPIPE: return "a saída foi fechada";
+        case EBADF: return "a saída padrão está fechada";
+        case EIO: return "erro de entrada e saída";
+        case EFBIG: return "arquivo grande demais";
+        case EDQUOT: return "cota de disco excedida";
+        default: return "errno " + std::to_string(e);
+        }
+    }
+
     void Registra()
     {
         Falhou = true;

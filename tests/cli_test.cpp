@@ -200,7 +200,9 @@ TEST(Programa, SaidaQueNaoAceitaEscritaEhErro)
          {std::vector<std::string>{"verificar", "RS", "SC"}, {"sugerir", "--json", "RS", "AC"}, {"xml", "valido-mdfeProc.xml"}}) {
         const Execucao r = Executa(args, FIXTURES_DIR, "/dev/null", "/dev/full");
         EXPECT_EQ(r.codigo, 2) << args[0];
-        EXPECT_NE(r.erro.find("trevandor-percurso: não foi possível escrever na saída padrão: "), std::string::npos)
+        EXPECT_NE(r.erro.find("trevandor-percurso: não foi possível escrever na saída padrão: sem espaço no "
+                              "dispositivo\n"),
+                  std::string::npos)
             << args[0] << ": " << r.erro;
     }
 }

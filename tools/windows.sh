@@ -59,7 +59,8 @@ fonte() { # fonte PACKAGE: unpacks Debian's source of PACKAGE under $cache/src, 
 # GoogleTest built from source, the header-only libraries copied, with
 # CMake packages for each.
 dependencias() { # dependencias ARCH
-    local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw-$1.cmake
+    local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw.cmake
+    export TREVANDOR_MINGW_ARCH=$1
     [ -f "$prefixo/.pronto" ] && return 0
     local pugixml
     pugixml=$(fonte pugixml)
@@ -124,11 +125,11 @@ projeto() { # projeto ARCH roda|so-constroi
     local arq=$1 dir=$saida/$1
     dependencias "$arq"
     cabecalhos "$arq"
-    TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq cmake -S "$raiz" -B "$dir" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw-$arq.cmake" -DCMAKE_BUILD_TYPE=Release \
+    export TREVANDOR_MINGW_ARCH=$arq TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq
+    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
         -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
-    TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq cmake --build "$dir" -j"$jobs"
+    cmake --build "$dir" -j"$jobs"
     [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
     # Exactly the interface, undecorated, leaves the DLL.
     local exportados esperados=$'trv_avalia_mdfe\ntrv_sugere\ntrv_verifica\ntrv_versao'
