@@ -43,3 +43,9 @@ void RodaLote(const std::vector<TDocumento>& documentos, unsigned tarefas, const
 
 // CPUs this process may run on, at most `teto`.
 unsigned TarefasPadrao(unsigned teto = 8);
+
+// Whether a name ends in ".xml", in any case.
+bool TerminaEmXml(const std::string& nome);
+
+// Errors as the lines show them.
+TAvaliacao ErroDeTexto(std::string motivo);

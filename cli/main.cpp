@@ -10,8 +10,13 @@
 
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -66,7 +71,9 @@ private:
         case EBADF: return "a saída padrão está fechada";
         case EIO: return "erro de entrada e saída";
         case EFBIG: return "arquivo grande demais";
+#ifdef EDQUOT
         case EDQUOT: return "cota de disco excedida";
+#endif
         default: return "errno " + std::to_string(e);
         }
     }
@@ -207,12 +214,16 @@ std::string ResumoEmJson(const TContagem& c)
 // the answers are written to, where it would mix with them.
 bool MostraProgresso()
 {
+#ifdef _WIN32
+    return _isatty(2) && !_isatty(1);
+#else
     if (!::isatty(STDERR_FILENO))
         return false;
     if (!::isatty(STDOUT_FILENO))
         return true;
     struct stat saida {}, erro {};
     return ::fstat(STDOUT_FILENO, &saida) == 0 && ::fstat(STDERR_FILENO, &erro) == 0 && saida.st_rdev != erro.st_rdev;
+#endif
 }
 
 struct TOpcoesXml {
@@ -319,10 +330,39 @@ std::string MotivoDoErroDeUso(const CLI::ParseError& e, const CLI::App& app, con
     return "uso incorreto";
 }
 
+#ifdef _WIN32
+// Windows hands the command line over in UTF-16; the program works in
+// UTF-8, and the console shows UTF-8 once its output code page says so.
+std::vector<std::string> ArgumentosEmUtf8()
+{
+    int n = 0;
+    wchar_t** argumentos = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::string> saida;
+    for (int i = 0; argumentos && i < n; ++i) {
+        const int tamanho = WideCharToMultiByte(CP_UTF8, 0, argumentos[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string a(static_cast<std::size_t>(tamanho > 0 ? tamanho - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argumentos[i], -1, a.data(), tamanho, nullptr, nullptr);
+        saida.push_back(std::move(a));
+    }
+    LocalFree(argumentos);
+    return saida;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> argumentos = ArgumentosEmUtf8();
+    std::vector<char*> ponteiros;
+    for (std::string& a : argumentos)
+        ponteiros.push_back(a.data());
+    ponteiros.push_back(nullptr);
+    argc = static_cast<int>(argumentos.size());
+    argv = ponteiros.data();
+#endif
     CLI::App app{"Verifica o percurso de MDF-e (UF inicial, UFs percorridas e UF final) pelas divisas entre as "
                  "UFs, também dentro de arquivos XML de MDF-e, e sugere os percursos mais curtos.",
                  kPrograma};

@@ -102,6 +102,44 @@ EOC
     done
 }
 
+# Qt for 64-bit Windows from Debian's own source (the host's version, so
+# the host's moc, rcc and uic serve), shared, with only what the window
+# needs; built once, into the cache, keyed by version and options.
+qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DINPUT_opengl=no
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_testlib=ON)
+qt_windows() {
+    local versao chave prefixo fonteqt
+    versao=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
+    chave=$(printf '%s\n' "$versao" "${qt_opcoes[@]}" | sha256sum | cut -c1-12)
+    prefixo=$cache/qt-$versao-$chave
+    qt_prefixo=$prefixo
+    [ -f "$prefixo/.pronto" ] && return 0
+    fonteqt=$(fonte qt6-base)
+    # The source tarball leaves out the tablet headers the Windows platform
+    # plugin includes; Wine's (LGPL) serve, taken from its package unpacked.
+    if [ ! -f "$fonteqt/src/3rdparty/wintab/wintab.h" ]; then
+        local wine_dev=$cache/src/wine-dev
+        if [ ! -d "$wine_dev" ]; then
+            (cd "$cache/src" && apt-get download -q libwine-dev >/dev/null && dpkg-deb -x libwine-dev_*.deb "$wine_dev")
+        fi
+        mkdir -p "$fonteqt/src/3rdparty/wintab"
+        cp "$wine_dev/usr/include/wine/wine/windows/wintab.h" "$wine_dev/usr/include/wine/wine/windows/pktdef.h" \
+            "$fonteqt/src/3rdparty/wintab/"
+    fi
+    TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$cache/build-qt" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qt_opcoes[@]}" \
+        >"$cache/build-qt.log" 2>&1 || { tail -n 40 "$cache/build-qt.log"; exit 1; }
+    TREVANDOR_MINGW_ARCH=x86_64 cmake --build "$cache/build-qt" -j"$jobs" >>"$cache/build-qt.log" 2>&1 \
+        || { grep -B2 -A12 "error" "$cache/build-qt.log" | tail -n 60; exit 1; }
+    cmake --install "$cache/build-qt" >>"$cache/build-qt.log" 2>&1
+    touch "$prefixo/.pronto"
+}
+
 # One Wine prefix for the run, and one wineserver kept alive across the
 # tests, so each program does not pay Wine's start again.
 export WINEPREFIX=$cache/wine
@@ -127,7 +165,7 @@ projeto() { # projeto ARCH roda|so-constroi
     cabecalhos "$arq"
     export TREVANDOR_MINGW_ARCH=$arq TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq
     cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
+        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=ON -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
         -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
     cmake --build "$dir" -j"$jobs"
     [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
@@ -142,6 +180,41 @@ projeto() { # projeto ARCH roda|so-constroi
     echo "$arq DLL exports: $(tr '\n' ' ' <<<"$exportados")"
 }
 
+# trevandor-percurso.exe under Wine answers as the Linux program does, over
+# the committed documents in a folder whose name is not ASCII; the lines
+# differ only in the separator of the paths.
+compara_programa() {
+    local nativo=$raiz/build/cli/trevandor-percurso
+    if [ ! -x "$nativo" ]; then
+        cmake -S "$raiz" -B "$saida/nativo" -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF >/dev/null
+        cmake --build "$saida/nativo" -j"$jobs" --target trevandor-percurso >/dev/null
+        nativo=$saida/nativo/cli/trevandor-percurso
+    fi
+    local tmp pasta="Manifestos Março"
+    tmp=$(mktemp -d)
+    mkdir -p "$tmp/$pasta"
+    cp "$raiz"/tests/mdfe/*.xml "$tmp/$pasta/"
+    for modo in "" --json; do
+        (cd "$tmp" && "$nativo" xml $modo "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
+        (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml $modo "$pasta" 2>/dev/null |
+            tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" >"$tmp/windows.txt") || true
+        if [ ! -s "$tmp/windows.txt" ] || ! diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/diff.txt"; then
+            echo "windows.sh: trevandor-percurso.exe xml $modo answers otherwise than the Linux program:" >&2
+            head -n 20 "$tmp/diff.txt" >&2
+            rm -rf "$tmp"
+            exit 1
+        fi
+        echo "trevandor-percurso.exe xml $modo: $(wc -l <"$tmp/windows.txt") lines, as on Linux"
+    done
+    rm -rf "$tmp"
+}
+
+if [ "${1:-}" = qt ]; then
+    qt_windows
+    echo "Qt for Windows in $qt_prefixo"
+    exit 0
+fi
 projeto x86_64 roda
+compara_programa
 projeto i686 so-constroi
 echo "windows: ok"

@@ -1,0 +1,215 @@
+// Files and folders on POSIX systems: reading a document within the size
+// limit and walking folders the way grep -r does.
+
+#include "cli/Lote.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace {
+
+std::string DescricaoDoErrno(int e)
+{
+    switch (e) {
+    case ENOENT: return "arquivo não encontrado";
+    case EACCES:
+    case EPERM: return "permissão negada";
+    case EISDIR: return "é uma pasta";
+    case ELOOP: return "é um link simbólico (dentro de pastas, links não são seguidos)";
+    case ENAMETOOLONG: return "nome longo demais";
+    case ENOTDIR: return "caminho inválido";
+    case EMFILE:
+    case ENFILE: return "arquivos abertos demais";
+    case EIO: return "erro de entrada e saída";
+    case ENOMEM: return "memória insuficiente";
+    default: return "não foi possível ler (errno " + std::to_string(e) + ")";
+    }
+}
+
+// What a path that is neither a file nor a folder is, in words.
+std::string DescricaoDoTipo(mode_t modo)
+{
+    if (S_ISFIFO(modo))
+        return "é um FIFO (pipe nomeado): dentro de pastas não é aberto";
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return "é um dispositivo: não é aberto";
+    if (S_ISSOCK(modo))
+        return "é um socket: não é aberto";
+    if (S_ISDIR(modo))
+        return "é uma pasta";
+    return "não é um arquivo comum";
+}
+
+// The caller's buffer is reused across documents of one thread.
+thread_local std::vector<char> tBuffer;
+
+// Reads at most kMaiorDocumento + 1 bytes; true with tamanho set, or false
+// with errno set.
+bool LeDescritor(int fd, std::size_t& tamanho)
+{
+    tamanho = 0;
+    for (;;) {
+        if (tBuffer.size() < tamanho + 65536)
+            tBuffer.resize(std::min(std::max(tBuffer.size() * 2, tamanho + 65536), kMaiorDocumento + 65536));
+        const std::size_t cabe = std::min(tBuffer.size() - tamanho, kMaiorDocumento + 1 - tamanho);
+        const ssize_t lido = ::read(fd, tBuffer.data() + tamanho, cabe);
+        if (lido < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (lido == 0)
+            return true;
+        tamanho += static_cast<std::size_t>(lido);
+        if (tamanho > kMaiorDocumento)
+            return true;
+    }
+}
+
+using TVisitadas = std::set<std::pair<dev_t, ino_t>>;
+
+void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocumento>& saida)
+{
+    DIR* d = ::opendir(pasta.c_str());
+    if (!d) {
+        saida.push_back({pasta, TDocumento::TOrigem::ArquivoDaPasta,
+                         "não foi possível abrir a pasta: " + DescricaoDoErrno(errno)});
+        return;
+    }
+    const std::string prefixo = pasta.back() == '/' ? pasta : pasta + "/";
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            if (errno != 0)
+                saida.push_back({pasta, TDocumento::TOrigem::ArquivoDaPasta,
+                                 "erro ao ler a pasta: " + DescricaoDoErrno(errno)});
+            break;
+        }
+        const std::string nome = e->d_name;
+        if (nome == "." || nome == "..")
+            continue;
+        const std::string caminho = prefixo + nome;
+        unsigned char tipo = e->d_type;
+        struct stat st {};
+        const bool precisaStat = tipo == DT_UNKNOWN || tipo == DT_DIR;
+        if (precisaStat) {
+            if (::lstat(caminho.c_str(), &st) != 0) {
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
+                                 "não foi possível examinar: " + DescricaoDoErrno(errno)});
+                continue;
+            }
+            tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_FIFO;
+        }
+        if (tipo == DT_LNK)
+            continue; // links inside folders are not followed
+        if (tipo == DT_DIR) {
+            if (visitadas.insert({st.st_dev, st.st_ino}).second)
+                Percorre(caminho, visitadas, saida);
+        } else if (TerminaEmXml(nome)) {
+            if (tipo == DT_REG) {
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt});
+            } else {
+                if (!precisaStat && ::lstat(caminho.c_str(), &st) != 0)
+                    st.st_mode = S_IFIFO;
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, DescricaoDoTipo(st.st_mode)});
+            }
+        }
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
+std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos,
+                                        std::vector<std::string>& semDocumentos)
+{
+    std::vector<TDocumento> saida;
+    for (const std::string& caminho : caminhos) {
+        struct stat st {};
+        if (caminho == "-") {
+            saida.push_back({caminho, TDocumento::TOrigem::EntradaPadrao, std::nullopt});
+            continue;
+        }
+        if (::stat(caminho.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            const bool fifo = S_ISFIFO(st.st_mode);
+            saida.push_back({caminho, fifo ? TDocumento::TOrigem::Fifo : TDocumento::TOrigem::Arquivo, std::nullopt});
+            continue;
+        }
+        TVisitadas visitadas{{st.st_dev, st.st_ino}};
+        std::vector<TDocumento> daPasta;
+        Percorre(caminho.empty() ? "." : caminho, visitadas, daPasta);
+        if (daPasta.empty())
+            semDocumentos.push_back(caminho);
+        std::sort(daPasta.begin(), daPasta.end(),
+                  [](const TDocumento& a, const TDocumento& b) { return a.Caminho < b.Caminho; });
+        saida.insert(saida.end(), std::make_move_iterator(daPasta.begin()), std::make_move_iterator(daPasta.end()));
+    }
+    return saida;
+}
+
+TAvaliacao AvaliaArquivo(const TDocumento& d)
+{
+    if (d.Erro)
+        return ErroDeTexto(*d.Erro);
+    std::size_t tamanho = 0;
+    if (d.Origem == TDocumento::TOrigem::EntradaPadrao) {
+        if (!LeDescritor(STDIN_FILENO, tamanho))
+            return ErroDeTexto(DescricaoDoErrno(errno));
+    } else {
+        // A FIFO named on the command line is read as standard input is; any
+        // other path is opened without waiting and must be a regular file.
+        int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+        if (d.Origem != TDocumento::TOrigem::Fifo)
+            flags |= O_NONBLOCK;
+        if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta)
+            flags |= O_NOFOLLOW;
+        const int fd = ::open(d.Caminho.c_str(), flags);
+        if (fd < 0)
+            return ErroDeTexto(DescricaoDoErrno(errno));
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return ErroDeTexto(DescricaoDoErrno(e));
+        }
+        const bool fifo = d.Origem == TDocumento::TOrigem::Fifo && S_ISFIFO(st.st_mode);
+        if (!S_ISREG(st.st_mode) && !fifo) {
+            ::close(fd);
+            return ErroDeTexto(S_ISFIFO(st.st_mode) ? "é um FIFO (pipe nomeado)" : DescricaoDoTipo(st.st_mode));
+        }
+        if (!fifo && static_cast<std::size_t>(st.st_size) > kMaiorDocumento) {
+            ::close(fd);
+            return ErroDeTexto(MensagemGrandeDemais());
+        }
+        const bool ok = LeDescritor(fd, tamanho);
+        const int e = errno;
+        ::close(fd);
+        if (!ok)
+            return ErroDeTexto(DescricaoDoErrno(e));
+    }
+    if (tamanho > kMaiorDocumento)
+        return ErroDeTexto(MensagemGrandeDemais());
+    return AvaliaDocumento(tBuffer.data(), tamanho);
+}
+
+unsigned TarefasPadrao(unsigned teto)
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    unsigned n = 0;
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0)
+        n = static_cast<unsigned>(CPU_COUNT(&cpus));
+    if (n == 0)
+        n = std::thread::hardware_concurrency();
+    return std::clamp(n, 1u, teto);
+}

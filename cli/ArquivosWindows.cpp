@@ -1,0 +1,204 @@
+// Files and folders on Windows: names are UTF-8 here and UTF-16 for the
+// system, so any name works (a folder "Manifestos Março" included); links
+// and junctions met inside folders are not followed, and a folder reached
+// again is known by its volume and file index, as Windows has no inode.
+
+#include "cli/Lote.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+std::wstring Largo(const std::string& s)
+{
+    if (s.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+std::string Estreito(const std::wstring& w)
+{
+    if (w.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string DescricaoDoErro(DWORD e)
+{
+    switch (e) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "arquivo não encontrado";
+    case ERROR_ACCESS_DENIED: return "permissão negada";
+    case ERROR_SHARING_VIOLATION: return "arquivo em uso por outro programa";
+    case ERROR_FILENAME_EXCED_RANGE: return "nome longo demais";
+    case ERROR_INVALID_NAME: return "caminho inválido";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "memória insuficiente";
+    default: return "não foi possível ler (erro " + std::to_string(e) + ")";
+    }
+}
+
+thread_local std::vector<char> tBuffer;
+
+// Reads at most kMaiorDocumento + 1 bytes; false with GetLastError set.
+bool LeHandle(HANDLE h, std::size_t& tamanho)
+{
+    tamanho = 0;
+    for (;;) {
+        if (tBuffer.size() < tamanho + 65536)
+            tBuffer.resize(std::min(std::max(tBuffer.size() * 2, tamanho + 65536), kMaiorDocumento + 65536));
+        const std::size_t cabe = std::min(tBuffer.size() - tamanho, kMaiorDocumento + 1 - tamanho);
+        DWORD lido = 0;
+        if (!ReadFile(h, tBuffer.data() + tamanho, static_cast<DWORD>(cabe), &lido, nullptr))
+            return GetLastError() == ERROR_BROKEN_PIPE; // the writer closed: the end
+        if (lido == 0)
+            return true;
+        tamanho += lido;
+        if (tamanho > kMaiorDocumento)
+            return true;
+    }
+}
+
+using TIdentidade = std::tuple<DWORD, DWORD, DWORD>; // volume, index high, index low
+using TVisitadas = std::set<TIdentidade>;
+
+std::optional<TIdentidade> Identidade(const std::wstring& caminho)
+{
+    const HANDLE h = CreateFileW(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    return TIdentidade{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocumento>& saida)
+{
+    const std::string prefixo = pasta.back() == '/' || pasta.back() == '\\' ? pasta : pasta + "\\";
+    WIN32_FIND_DATAW item;
+    const HANDLE busca = FindFirstFileW(Largo(prefixo + "*").c_str(), &item);
+    if (busca == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        if (e != ERROR_FILE_NOT_FOUND)
+            saida.push_back({pasta, TDocumento::TOrigem::ArquivoDaPasta,
+                             "não foi possível abrir a pasta: " + DescricaoDoErro(e)});
+        return;
+    }
+    do {
+        const std::wstring nomeLargo = item.cFileName;
+        if (nomeLargo == L"." || nomeLargo == L"..")
+            continue;
+        const std::string nome = Estreito(nomeLargo);
+        const std::string caminho = prefixo + nome;
+        if (item.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            continue; // links and junctions inside folders are not followed
+        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            const std::optional<TIdentidade> id = Identidade(Largo(caminho));
+            if (!id)
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
+                                 "não foi possível examinar: " + DescricaoDoErro(GetLastError())});
+            else if (visitadas.insert(*id).second)
+                Percorre(caminho, visitadas, saida);
+        } else if (TerminaEmXml(nome)) {
+            saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt});
+        }
+    } while (FindNextFileW(busca, &item));
+    const DWORD e = GetLastError();
+    FindClose(busca);
+    if (e != ERROR_NO_MORE_FILES)
+        saida.push_back({pasta, TDocumento::TOrigem::ArquivoDaPasta, "erro ao ler a pasta: " + DescricaoDoErro(e)});
+}
+
+} // namespace
+
+std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos,
+                                        std::vector<std::string>& semDocumentos)
+{
+    std::vector<TDocumento> saida;
+    for (const std::string& caminho : caminhos) {
+        if (caminho == "-") {
+            saida.push_back({caminho, TDocumento::TOrigem::EntradaPadrao, std::nullopt});
+            continue;
+        }
+        const DWORD atributos = GetFileAttributesW(Largo(caminho).c_str());
+        if (atributos == INVALID_FILE_ATTRIBUTES || !(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
+            saida.push_back({caminho, TDocumento::TOrigem::Arquivo, std::nullopt});
+            continue;
+        }
+        TVisitadas visitadas;
+        if (const std::optional<TIdentidade> id = Identidade(Largo(caminho)))
+            visitadas.insert(*id);
+        std::vector<TDocumento> daPasta;
+        Percorre(caminho, visitadas, daPasta);
+        if (daPasta.empty())
+            semDocumentos.push_back(caminho);
+        std::sort(daPasta.begin(), daPasta.end(),
+                  [](const TDocumento& a, const TDocumento& b) { return a.Caminho < b.Caminho; });
+        saida.insert(saida.end(), std::make_move_iterator(daPasta.begin()), std::make_move_iterator(daPasta.end()));
+    }
+    return saida;
+}
+
+TAvaliacao AvaliaArquivo(const TDocumento& d)
+{
+    if (d.Erro)
+        return ErroDeTexto(*d.Erro);
+    std::size_t tamanho = 0;
+    if (d.Origem == TDocumento::TOrigem::EntradaPadrao) {
+        if (!LeHandle(GetStdHandle(STD_INPUT_HANDLE), tamanho))
+            return ErroDeTexto(DescricaoDoErro(GetLastError()));
+    } else {
+        const HANDLE h = CreateFileW(Largo(d.Caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return ErroDeTexto(GetLastError() == ERROR_ACCESS_DENIED
+                                       && (GetFileAttributesW(Largo(d.Caminho).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                                       && GetFileAttributesW(Largo(d.Caminho).c_str()) != INVALID_FILE_ATTRIBUTES
+                                   ? "é uma pasta"
+                                   : DescricaoDoErro(GetLastError()));
+        const DWORD tipo = GetFileType(h);
+        LARGE_INTEGER tamanhoNoDisco{};
+        if (tipo == FILE_TYPE_DISK && GetFileSizeEx(h, &tamanhoNoDisco)
+            && static_cast<unsigned long long>(tamanhoNoDisco.QuadPart) > kMaiorDocumento) {
+            CloseHandle(h);
+            return ErroDeTexto(MensagemGrandeDemais());
+        }
+        if (tipo != FILE_TYPE_DISK && tipo != FILE_TYPE_PIPE) {
+            CloseHandle(h);
+            return ErroDeTexto("não é um arquivo comum");
+        }
+        const bool ok = LeHandle(h, tamanho);
+        const DWORD e = GetLastError();
+        CloseHandle(h);
+        if (!ok)
+            return ErroDeTexto(DescricaoDoErro(e));
+    }
+    if (tamanho > kMaiorDocumento)
+        return ErroDeTexto(MensagemGrandeDemais());
+    return AvaliaDocumento(tBuffer.data(), tamanho);
+}
+
+unsigned TarefasPadrao(unsigned teto)
+{
+    DWORD_PTR processo = 0, sistema = 0;
+    unsigned n = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &processo, &sistema))
+        for (; processo; processo &= processo - 1)
+            ++n;
+    return std::clamp(n, 1u, teto);
+}
