@@ -209,6 +209,34 @@ compara_programa() {
     rm -rf "$tmp"
 }
 
+# The window for 64-bit Windows against the cross-built Qt: the program and
+# its widget tests, run under Wine on Qt's offscreen platform.
+janela() {
+    qt_windows
+    local dir=$saida/janela
+    export TREVANDOR_MINGW_ARCH=x86_64 TREVANDOR_WINDOWS_PREFIX=$cache/prefix-x86_64
+    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefixo" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=OFF \
+        -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    cmake --build "$dir" -j"$jobs" --target trevandor window_tests images_tests
+    # Qt's DLLs and the offscreen platform plugin, found beside the programs.
+    local programas
+    for programas in "$dir" "$dir/tests"; do
+        cp "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets,Test}.dll "$programas/"
+        mkdir -p "$programas/platforms"
+        cp "$qt_prefixo"/plugins/platforms/q{offscreen,windows}.dll "$programas/platforms/"
+    done
+    (cd "$dir/tests" && QT_QPA_PLATFORM=offscreen wine ./window_tests.exe --gtest_brief=1 2>&1 | tr -d '\r' |
+        tee "$dir/window_tests.log" | tail -n 5)
+    grep -q "^\[  PASSED  \]" "$dir/window_tests.log" && ! grep -q "FAILED" "$dir/window_tests.log" \
+        || { echo "windows.sh: the widget tests failed under Wine" >&2; exit 1; }
+}
+
+if [ "${1:-}" = janela ]; then
+    janela
+    exit 0
+fi
 if [ "${1:-}" = qt ]; then
     qt_windows
     echo "Qt for Windows in $qt_prefixo"
