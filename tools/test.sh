@@ -35,7 +35,7 @@ run_ctest() {
     (cd "$1" && ctest "${ctest_args[@]}") 2>&1 | tee "$log" || rc=$?
     while IFS= read -r nome; do
         pulados+=("$1: $nome")
-    done < <(sed -n 's/^ *[0-9]* - \(.*\) (\(Skipped\|Not Run\|Disabled\))$/\1/p' "$log")
+    done < <(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Not Run\|Disabled\))$/\1/p' "$log")
     rm -f "$log"
     return "$rc"
 }

@@ -32,7 +32,7 @@ instala() {
 # 64-bit Wine only: these machines' kernel runs no 32-bit x86 program, so
 # wine32 cannot start, and the 32-bit DLL is built and inspected, not run.
 instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-    wine wine64 cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev
+    wine wine64 cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils
 
 # Debian's source packages, through an apt configuration of our own: the
 # machine's sources stay as they are. apt checks each file against the
@@ -220,6 +220,19 @@ janela() {
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=OFF \
         -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
     cmake --build "$dir" -j"$jobs" --target trevandor window_tests images_tests
+    # What Windows reads from the .exe itself: a GUI program, its icon, its
+    # version, and the manifest (asInvoker, common controls 6, no DPI
+    # awareness).
+    local exe=$dir/trevandor.exe manifesto
+    objdump -p "$exe" | grep -q "^Subsystem.*(Windows GUI)" || { echo "windows.sh: trevandor.exe is no GUI program" >&2; exit 1; }
+    wrestool -l "$exe" | grep -q "type=14" || { echo "windows.sh: trevandor.exe has no icon" >&2; exit 1; }
+    wrestool -l "$exe" | grep -q "type=16" || { echo "windows.sh: trevandor.exe has no version" >&2; exit 1; }
+    manifesto=$(wrestool -x --type=24 "$exe" 2>/dev/null)
+    grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifesto" &&
+        grep -q 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifesto" &&
+        grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifesto" ||
+        { echo "windows.sh: the manifest of trevandor.exe is not as it should be" >&2; exit 1; }
+    echo "trevandor.exe: GUI program, icon, version and manifest read back from the file"
     # Qt's DLLs and the offscreen platform plugin, found beside the programs.
     local programas
     for programas in "$dir" "$dir/tests"; do
