@@ -32,7 +32,7 @@ instala() {
 # 64-bit Wine only: these machines' kernel runs no 32-bit x86 program, so
 # wine32 cannot start, and the 32-bit DLL is built and inspected, not run.
 instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-    wine wine64 cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils
+    wine wine64 cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils nsis zip
 
 # Debian's source packages, through an apt configuration of our own: the
 # machine's sources stay as they are. apt checks each file against the
@@ -209,6 +209,65 @@ compara_programa() {
     rm -rf "$tmp"
 }
 
+# The installer (NSIS) and a portable zip of the same files, then the
+# installer's round trip under Wine: silent install, files and the
+# uninstall key there, the installed program answering, silent uninstall,
+# nothing left.
+instalador() {
+    local versao pacote=$saida/pacote/Trevandor
+    versao=$(sed -n 's/^project(Trevandor VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")
+    rm -rf "$saida/pacote"
+    mkdir -p "$pacote/x86" "$pacote/include/trevandor"
+    cp "$saida/x86_64/cli/trevandor-percurso.exe" "$saida/x86_64/capi/libtrevandor-percurso.dll" \
+        "$saida/x86_64/capi/libtrevandor-percurso.dll.a" "$pacote/"
+    cp "$saida/i686/capi/libtrevandor-percurso.dll" "$saida/i686/capi/libtrevandor-percurso.dll.a" "$pacote/x86/"
+    cp "$raiz/capi/include/trevandor/percurso.h" "$pacote/include/trevandor/"
+    cp "$raiz/packaging/icons/trevandor.ico" "$pacote/"
+    if [ -f "$saida/janela/trevandor.exe" ]; then
+        # Qt is shipped as its DLLs, with its licence (LGPL).
+        cp "$saida/janela/trevandor.exe" "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets}.dll "$pacote/"
+        mkdir -p "$pacote/platforms"
+        cp "$qt_prefixo/plugins/platforms/qwindows.dll" "$pacote/platforms/"
+        cp "$(fonte qt6-base)/LICENSES/LGPL-3.0-only.txt" "$pacote/LICENCA-Qt-LGPL-3.0.txt"
+    fi
+    x86_64-w64-mingw32-strip "$pacote"/*.exe "$pacote"/*.dll
+    i686-w64-mingw32-strip "$pacote/x86/libtrevandor-percurso.dll"
+    local instalador=$saida/trevandor-$versao-instalador.exe zip=$saida/trevandor-$versao-portatil.zip
+    makensis -V2 -DVERSAO="$versao" -DORIGEM="$pacote" -DSAIDA="$instalador" "$raiz/packaging/windows/trevandor.nsi"
+    rm -f "$zip"
+    (cd "$saida/pacote" && zip -q -r "$zip" Trevandor)
+    echo "installer: $(stat -c %s "$instalador") bytes; zip: $(stat -c %s "$zip") bytes;" \
+        "installed folder: $(du -sb "$pacote" | cut -f1) bytes"
+
+    local destino="$WINEPREFIX/drive_c/Program Files/Trevandor" chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevandor'
+    rm -rf "$destino"
+    wine "$instalador" /S >/dev/null 2>&1 </dev/null || true
+    # Judged by what it left, not by Wine's exit code.
+    local f
+    for f in trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll include/trevandor/percurso.h \
+             desinstalar.exe; do
+        [ -f "$destino/$f" ] || { echo "windows.sh: the installer left no $f" >&2; exit 1; }
+    done
+    wine reg query "$chave" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "$versao" ||
+        { echo "windows.sh: no uninstall key with the version" >&2; exit 1; }
+    for f in DisplayName Publisher DisplayIcon UninstallString; do
+        wine reg query "$chave" /v "$f" 2>/dev/null | grep -q "$f" || { echo "windows.sh: the uninstall key lacks $f" >&2; exit 1; }
+    done
+    local resposta
+    resposta=$(wine "C:\\Program Files\\Trevandor\\trevandor-percurso.exe" verificar RS SP SC PR 2>/dev/null | tr -d '\r')
+    [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the installed program said: $resposta" >&2; exit 1; }
+    wine "C:\\Program Files\\Trevandor\\desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
+    # The uninstaller runs again from a copy of itself and returns at once.
+    local i
+    for i in $(seq 100); do
+        [ -e "$destino" ] || break
+        sleep 0.2
+    done
+    [ ! -e "$destino" ] || { echo "windows.sh: the uninstaller left $(ls "$destino")" >&2; exit 1; }
+    if wine reg query "$chave" >/dev/null 2>&1; then echo "windows.sh: the uninstall key is still there" >&2; exit 1; fi
+    echo "installer round trip under Wine: installed, answered, uninstalled, nothing left"
+}
+
 # The window for 64-bit Windows against the cross-built Qt: the program and
 # its widget tests, run under Wine on Qt's offscreen platform.
 janela() {
@@ -258,4 +317,5 @@ fi
 projeto x86_64 roda
 compara_programa
 projeto i686 so-constroi
+instalador
 echo "windows: ok"
