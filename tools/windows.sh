@@ -127,8 +127,12 @@ qt_windows() {
             (cd "$cache/src" && apt-get download -q libwine-dev >/dev/null && dpkg-deb -x libwine-dev_*.deb "$wine_dev")
         fi
         mkdir -p "$fonteqt/src/3rdparty/wintab"
-        cp "$wine_dev/usr/include/wine/wine/windows/wintab.h" "$wine_dev/usr/include/wine/wine/windows/pktdef.h" \
-            "$fonteqt/src/3rdparty/wintab/"
+        cp "$wine_dev/usr/include/wine/wine/windows/pktdef.h" "$fonteqt/src/3rdparty/wintab/"
+        cp "$wine_dev/usr/include/wine/wine/windows/wintab.h" "$fonteqt/src/3rdparty/wintab/wintab-wine.h"
+        # Wine's header leans on two macros of Wine's own; Qt calls the
+        # convention API, as the original header does.
+        printf '%s\n' '#include <windows.h>' '#define DECL_WINELIB_TYPE_AW(tipo) typedef tipo##W tipo;' \
+            '#define API WINAPI' '#include "wintab-wine.h"' >"$fonteqt/src/3rdparty/wintab/wintab.h"
     fi
     TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$cache/build-qt" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
@@ -273,7 +277,7 @@ instalador() {
 janela() {
     qt_windows
     local dir=$saida/janela
-    export TREVANDOR_MINGW_ARCH=x86_64 TREVANDOR_WINDOWS_PREFIX=$cache/prefix-x86_64
+    export TREVANDOR_MINGW_ARCH=x86_64 TREVANDOR_WINDOWS_PREFIX="$cache/prefix-x86_64;$qt_prefixo"
     cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefixo" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=OFF \
@@ -282,27 +286,33 @@ janela() {
     # What Windows reads from the .exe itself: a GUI program, its icon, its
     # version, and the manifest (asInvoker, common controls 6, no DPI
     # awareness).
-    local exe=$dir/trevandor.exe manifesto
-    objdump -p "$exe" | grep -q "^Subsystem.*(Windows GUI)" || { echo "windows.sh: trevandor.exe is no GUI program" >&2; exit 1; }
-    wrestool -l "$exe" | grep -q "type=14" || { echo "windows.sh: trevandor.exe has no icon" >&2; exit 1; }
-    wrestool -l "$exe" | grep -q "type=16" || { echo "windows.sh: trevandor.exe has no version" >&2; exit 1; }
-    manifesto=$(wrestool -x --type=24 "$exe" 2>/dev/null)
+    local exe=$dir/trevandor.exe manifesto cabecalho recursos
+    cabecalho=$(objdump -p "$exe")
+    recursos=$(wrestool -l "$exe")
+    grep -q "^Subsystem.*(Windows GUI)" <<<"$cabecalho" || { echo "windows.sh: trevandor.exe is no GUI program" >&2; exit 1; }
+    grep -q "type=group_icon" <<<"$recursos" || { echo "windows.sh: trevandor.exe has no icon" >&2; exit 1; }
+    grep -q "type=version" <<<"$recursos" || { echo "windows.sh: trevandor.exe has no version" >&2; exit 1; }
+    manifesto=$(wrestool -x --raw --type=24 "$exe" 2>/dev/null)
     grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifesto" &&
         grep -q 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifesto" &&
         grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifesto" ||
         { echo "windows.sh: the manifest of trevandor.exe is not as it should be" >&2; exit 1; }
     echo "trevandor.exe: GUI program, icon, version and manifest read back from the file"
     # Qt's DLLs and the offscreen platform plugin, found beside the programs.
-    local programas
-    for programas in "$dir" "$dir/tests"; do
-        cp "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets,Test}.dll "$programas/"
-        mkdir -p "$programas/platforms"
-        cp "$qt_prefixo"/plugins/platforms/q{offscreen,windows}.dll "$programas/platforms/"
+    cp "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets,Test}.dll "$dir/"
+    # Qt's plugins are modules, linked to the GCC runtime's DLLs.
+    cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/{libstdc++-6,libgcc_s_seh-1}.dll \
+        /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
+    mkdir -p "$dir/platforms"
+    cp "$qt_prefixo"/plugins/platforms/q{offscreen,windows}.dll "$dir/platforms/"
+    local teste
+    for teste in images_tests window_tests; do
+        (cd "$dir" && QT_QPA_PLATFORM=offscreen timeout 600 wine "./$teste.exe" --gtest_brief=1 2>&1 | tr -d '\r' \
+            >"$dir/$teste.log") || true
+        tail -n 3 "$dir/$teste.log"
+        grep -q "^\[  PASSED  \]" "$dir/$teste.log" && ! grep -q "FAILED" "$dir/$teste.log" ||
+            { echo "windows.sh: $teste failed under Wine" >&2; grep -B3 -A8 "Failure\|FAILED" "$dir/$teste.log" | head -n 60; exit 1; }
     done
-    (cd "$dir/tests" && QT_QPA_PLATFORM=offscreen wine ./window_tests.exe --gtest_brief=1 2>&1 | tr -d '\r' |
-        tee "$dir/window_tests.log" | tail -n 5)
-    grep -q "^\[  PASSED  \]" "$dir/window_tests.log" && ! grep -q "FAILED" "$dir/window_tests.log" \
-        || { echo "windows.sh: the widget tests failed under Wine" >&2; exit 1; }
 }
 
 if [ "${1:-}" = janela ]; then
