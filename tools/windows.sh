@@ -228,6 +228,7 @@ instalador() {
     cp "$raiz/capi/include/trevandor/percurso.h" "$pacote/include/trevandor/"
     cp "$raiz/packaging/icons/trevandor.ico" "$pacote/"
     if [ -f "$saida/janela/trevandor.exe" ]; then
+        qt_windows # already built: only names its folder
         # Qt is shipped as its DLLs, with its licence (LGPL).
         cp "$saida/janela/trevandor.exe" "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets}.dll "$pacote/"
         mkdir -p "$pacote/platforms"
