@@ -49,30 +49,19 @@ std::string DescricaoDoTipo(mode_t modo)
     return "não é um arquivo comum";
 }
 
-// The caller's buffer is reused across documents of one thread.
-thread_local std::vector<char> tBuffer;
-
 // Reads at most kMaiorDocumento + 1 bytes; true with tamanho set, or false
 // with errno set.
 bool LeDescritor(int fd, std::size_t& tamanho)
 {
-    tamanho = 0;
-    for (;;) {
-        if (tBuffer.size() < tamanho + 65536)
-            tBuffer.resize(std::min(std::max(tBuffer.size() * 2, tamanho + 65536), kMaiorDocumento + 65536));
-        const std::size_t cabe = std::min(tBuffer.size() - tamanho, kMaiorDocumento + 1 - tamanho);
-        const ssize_t lido = ::read(fd, tBuffer.data() + tamanho, cabe);
-        if (lido < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (lido == 0)
-            return true;
-        tamanho += static_cast<std::size_t>(lido);
-        if (tamanho > kMaiorDocumento)
-            return true;
-    }
+    return LeLimitado(
+        [fd](char* destino, std::size_t cabe) -> long long {
+            for (;;) {
+                const ssize_t lido = ::read(fd, destino, cabe);
+                if (lido >= 0 || errno != EINTR)
+                    return lido;
+            }
+        },
+        tamanho);
 }
 
 using TVisitadas = std::set<std::pair<dev_t, ino_t>>;
@@ -148,11 +137,7 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
         TVisitadas visitadas{{st.st_dev, st.st_ino}};
         std::vector<TDocumento> daPasta;
         Percorre(caminho.empty() ? "." : caminho, visitadas, daPasta);
-        if (daPasta.empty())
-            semDocumentos.push_back(caminho);
-        std::sort(daPasta.begin(), daPasta.end(),
-                  [](const TDocumento& a, const TDocumento& b) { return a.Caminho < b.Caminho; });
-        saida.insert(saida.end(), std::make_move_iterator(daPasta.begin()), std::make_move_iterator(daPasta.end()));
+        AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos);
     }
     return saida;
 }
@@ -199,7 +184,7 @@ TAvaliacao AvaliaArquivo(const TDocumento& d)
     }
     if (tamanho > kMaiorDocumento)
         return ErroDeTexto(MensagemGrandeDemais());
-    return AvaliaDocumento(tBuffer.data(), tamanho);
+    return AvaliaDocumento(BufferDaTarefa().data(), tamanho);
 }
 
 unsigned TarefasPadrao(unsigned teto)

@@ -49,25 +49,17 @@ std::string DescricaoDoErro(DWORD e)
     }
 }
 
-thread_local std::vector<char> tBuffer;
-
 // Reads at most kMaiorDocumento + 1 bytes; false with GetLastError set.
 bool LeHandle(HANDLE h, std::size_t& tamanho)
 {
-    tamanho = 0;
-    for (;;) {
-        if (tBuffer.size() < tamanho + 65536)
-            tBuffer.resize(std::min(std::max(tBuffer.size() * 2, tamanho + 65536), kMaiorDocumento + 65536));
-        const std::size_t cabe = std::min(tBuffer.size() - tamanho, kMaiorDocumento + 1 - tamanho);
-        DWORD lido = 0;
-        if (!ReadFile(h, tBuffer.data() + tamanho, static_cast<DWORD>(cabe), &lido, nullptr))
-            return GetLastError() == ERROR_BROKEN_PIPE; // the writer closed: the end
-        if (lido == 0)
-            return true;
-        tamanho += lido;
-        if (tamanho > kMaiorDocumento)
-            return true;
-    }
+    return LeLimitado(
+        [h](char* destino, std::size_t cabe) -> long long {
+            DWORD lido = 0;
+            if (ReadFile(h, destino, static_cast<DWORD>(cabe), &lido, nullptr))
+                return lido;
+            return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1; // the writer closed: the end
+        },
+        tamanho);
 }
 
 using TIdentidade = std::tuple<DWORD, DWORD, DWORD>; // volume, index high, index low
@@ -145,11 +137,7 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
             visitadas.insert(*id);
         std::vector<TDocumento> daPasta;
         Percorre(caminho, visitadas, daPasta);
-        if (daPasta.empty())
-            semDocumentos.push_back(caminho);
-        std::sort(daPasta.begin(), daPasta.end(),
-                  [](const TDocumento& a, const TDocumento& b) { return a.Caminho < b.Caminho; });
-        saida.insert(saida.end(), std::make_move_iterator(daPasta.begin()), std::make_move_iterator(daPasta.end()));
+        AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos);
     }
     return saida;
 }
@@ -190,7 +178,7 @@ TAvaliacao AvaliaArquivo(const TDocumento& d)
     }
     if (tamanho > kMaiorDocumento)
         return ErroDeTexto(MensagemGrandeDemais());
-    return AvaliaDocumento(tBuffer.data(), tamanho);
+    return AvaliaDocumento(BufferDaTarefa().data(), tamanho);
 }
 
 unsigned TarefasPadrao(unsigned teto)

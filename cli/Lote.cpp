@@ -14,6 +14,22 @@ TAvaliacao ErroDeTexto(std::string motivo)
     return Erro(TMensagem(std::move(motivo)));
 }
 
+void AcrescentaPasta(std::vector<TDocumento>& saida, std::vector<TDocumento> daPasta, const std::string& pasta,
+                     std::vector<std::string>& semDocumentos)
+{
+    if (daPasta.empty())
+        semDocumentos.push_back(pasta);
+    std::sort(daPasta.begin(), daPasta.end(),
+              [](const TDocumento& a, const TDocumento& b) { return a.Caminho < b.Caminho; });
+    saida.insert(saida.end(), std::make_move_iterator(daPasta.begin()), std::make_move_iterator(daPasta.end()));
+}
+
+std::vector<char>& BufferDaTarefa()
+{
+    thread_local std::vector<char> buffer;
+    return buffer;
+}
+
 bool TerminaEmXml(const std::string& nome)
 {
     if (nome.size() < 4)

@@ -6,6 +6,7 @@
 
 #include "mdfe/LeituraMdfe.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,3 +50,33 @@ bool TerminaEmXml(const std::string& nome);
 
 // Errors as the lines show them.
 TAvaliacao ErroDeTexto(std::string motivo);
+
+// What the platforms' file sides share. The documents found under one
+// folder given, sorted by path and appended; a folder with none is noted.
+void AcrescentaPasta(std::vector<TDocumento>& saida, std::vector<TDocumento> daPasta, const std::string& pasta,
+                     std::vector<std::string>& semDocumentos);
+
+// The calling thread's buffer, reused across its documents.
+std::vector<char>& BufferDaTarefa();
+
+// Fills BufferDaTarefa() through le(destino, cabe), which returns the bytes
+// read, 0 at the end or less on an error, stopping past kMaiorDocumento;
+// false on an error.
+template <typename F>
+bool LeLimitado(F le, std::size_t& tamanho)
+{
+    std::vector<char>& b = BufferDaTarefa();
+    tamanho = 0;
+    for (;;) {
+        if (b.size() < tamanho + 65536)
+            b.resize(std::min(std::max(b.size() * 2, tamanho + 65536), kMaiorDocumento + 65536));
+        const long long lido = le(b.data() + tamanho, std::min(b.size() - tamanho, kMaiorDocumento + 1 - tamanho));
+        if (lido < 0)
+            return false;
+        if (lido == 0)
+            return true;
+        tamanho += static_cast<std::size_t>(lido);
+        if (tamanho > kMaiorDocumento)
+            return true;
+    }
+}
