@@ -10,7 +10,11 @@ set -euo pipefail
 pasta=$1
 saida=${2:-}
 tmp=$(mktemp -d)
-trap 'kill ${wm:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$tmp"' EXIT
+# Wine binds its desktop to the display of the session's first window: this
+# test needs a session of its own, and leaves none bound to a display gone.
+wineserver -k 2>/dev/null || true
+wineserver -w
+trap 'wineserver -k 2>/dev/null; kill ${wm:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$tmp"' EXIT
 falha() {
     echo "smoke-windows: $*" >&2
     [ -n "${DISPLAY:-}" ] && import -window root "${TMPDIR:-/tmp}/smoke-windows-falha.png" 2>/dev/null &&
@@ -62,5 +66,8 @@ echo "red route pixels: $vermelhos; green answer pixels: $verdes"
 xdotool windowactivate --sync "$janela" key alt+F4
 terminou() { ! kill -0 "$programa" 2>/dev/null; }
 espera "the program to end after Alt+F4" terminou
+estado=0
+wait "$programa" || estado=$?
+[ "$estado" -eq 0 ] || falha "the program ended with status $estado: $(cat "$tmp/programa.log")"
 grep -qi "exception\|unhandled\|crash" "$tmp/programa.log" && falha "the program said: $(cat "$tmp/programa.log")"
 echo "smoke-windows: ok"

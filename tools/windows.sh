@@ -32,7 +32,8 @@ instala() {
 # 64-bit Wine only: these machines' kernel runs no 32-bit x86 program, so
 # wine32 cannot start, and the 32-bit DLL is built and inspected, not run.
 instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-    wine wine64 cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils nsis zip
+    wine wine64 fonts-wine cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils nsis zip \
+    qt6-base-dev qt6-translations-l10n xvfb xauth x11-utils xdotool imagemagick openbox
 
 # Debian's source packages, through an apt configuration of our own: the
 # machine's sources stay as they are. apt checks each file against the
@@ -229,16 +230,21 @@ instalador() {
     cp "$raiz/packaging/icons/trevandor.ico" "$pacote/"
     if [ -f "$saida/janela/trevandor.exe" ]; then
         qt_windows # already built: only names its folder
-        # Qt is shipped as its DLLs, with its licence (LGPL).
-        cp "$saida/janela/trevandor.exe" "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets}.dll "$pacote/"
-        mkdir -p "$pacote/platforms"
-        cp "$qt_prefixo/plugins/platforms/qwindows.dll" "$pacote/platforms/"
-        cp "$(fonte qt6-base)/LICENSES/LGPL-3.0-only.txt" "$pacote/LICENCA-Qt-LGPL-3.0.txt"
+        cp "$saida/janela/trevandor.exe" "$pacote/"
+        implanta_janela "$pacote"
     fi
-    x86_64-w64-mingw32-strip "$pacote"/*.exe "$pacote"/*.dll
+    local binarios=("$pacote"/*.exe "$pacote"/*.dll)
+    [ -d "$pacote/platforms" ] && binarios+=("$pacote"/platforms/*.dll "$pacote"/styles/*.dll)
+    x86_64-w64-mingw32-strip "${binarios[@]}"
     i686-w64-mingw32-strip "$pacote/x86/libtrevandor-percurso.dll"
     local instalador=$saida/trevandor-$versao-instalador.exe zip=$saida/trevandor-$versao-portatil.zip
-    makensis -V2 -DVERSAO="$versao" -DORIGEM="$pacote" -DSAIDA="$instalador" "$raiz/packaging/windows/trevandor.nsi"
+    # The uninstaller removes exactly the staged files, then the folders
+    # when empty, deepest first.
+    (cd "$pacote" && find . -type f | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|' &&
+        find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|') \
+        >"$saida/pacote/remocao.nsh"
+    makensis -V2 -DVERSAO="$versao" -DORIGEM="$pacote" -DREMOCAO="$saida/pacote/remocao.nsh" -DSAIDA="$instalador" \
+        "$raiz/packaging/windows/trevandor.nsi"
     rm -f "$zip"
     (cd "$saida/pacote" && zip -q -r "$zip" Trevandor)
     echo "installer: $(stat -c %s "$instalador") bytes; zip: $(stat -c %s "$zip") bytes;" \
@@ -248,9 +254,12 @@ instalador() {
     rm -rf "$destino"
     wine "$instalador" /S >/dev/null 2>&1 </dev/null || true
     # Judged by what it left, not by Wine's exit code.
-    local f
-    for f in trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll include/trevandor/percurso.h \
-             desinstalar.exe; do
+    local f esperados=(trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll
+        include/trevandor/percurso.h desinstalar.exe)
+    [ -f "$pacote/trevandor.exe" ] && esperados+=(trevandor.exe Qt6Widgets.dll platforms/qwindows.dll
+        styles/qwindowsvistastyle.dll translations/qtbase_pt_BR.qm LICENCA-Qt-LGPL-3.0.txt
+        "../../ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor/Trevandor.lnk")
+    for f in "${esperados[@]}"; do
         [ -f "$destino/$f" ] || { echo "windows.sh: the installer left no $f" >&2; exit 1; }
     done
     wine reg query "$chave" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "$versao" ||
@@ -261,20 +270,42 @@ instalador() {
     local resposta
     resposta=$(wine "C:\\Program Files\\Trevandor\\trevandor-percurso.exe" verificar RS SP SC PR 2>/dev/null | tr -d '\r')
     [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the installed program said: $resposta" >&2; exit 1; }
+    # A file of the user's in the folder stays; only what was installed goes.
+    echo "notas" >"$destino/notas.txt"
     wine "C:\\Program Files\\Trevandor\\desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
     # The uninstaller runs again from a copy of itself and returns at once.
     local i
     for i in $(seq 100); do
-        [ -e "$destino" ] || break
+        [ "$(ls -A "$destino")" = notas.txt ] && break
         sleep 0.2
     done
-    [ ! -e "$destino" ] || { echo "windows.sh: the uninstaller left $(ls "$destino")" >&2; exit 1; }
+    [ "$(ls -A "$destino")" = notas.txt ] || { echo "windows.sh: the uninstaller left $(ls -A "$destino")" >&2; exit 1; }
+    rm -r "$destino"
+    [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor" ] ||
+        { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
     if wine reg query "$chave" >/dev/null 2>&1; then echo "windows.sh: the uninstall key is still there" >&2; exit 1; fi
     echo "installer round trip under Wine: installed, answered, uninstalled, nothing left"
 }
 
-# The window for 64-bit Windows against the cross-built Qt: the program and
-# its widget tests, run under Wine on Qt's offscreen platform.
+# What the window needs beside it on Windows: Qt's DLLs (LGPL: shipped as
+# DLLs, with the licence), the platform and style plugins, Qt's own texts in
+# Portuguese (the host's .qm files, the same Qt version), and the GCC runtime
+# DLLs that Qt's plugins link.
+implanta_janela() { # implanta_janela DIR
+    local dir=$1
+    mkdir -p "$dir/platforms" "$dir/styles" "$dir/translations"
+    cp "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets}.dll "$dir/"
+    cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/{libstdc++-6,libgcc_s_seh-1}.dll \
+        /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
+    cp "$qt_prefixo/plugins/platforms/qwindows.dll" "$dir/platforms/"
+    cp "$qt_prefixo/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
+    cp /usr/share/qt6/translations/qtbase_pt_BR.qm "$dir/translations/"
+    cp "$(fonte qt6-base)/LICENSES/LGPL-3.0-only.txt" "$dir/LICENCA-Qt-LGPL-3.0.txt"
+}
+
+# The window for 64-bit Windows against the cross-built Qt: the program, its
+# widget tests through ctest under Wine on Qt's offscreen platform, and the
+# real program under Wine on a virtual display.
 janela() {
     qt_windows
     local dir=$saida/janela
@@ -283,7 +314,7 @@ janela() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefixo" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=OFF \
         -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
-    cmake --build "$dir" -j"$jobs" --target trevandor window_tests images_tests
+    cmake --build "$dir" -j"$jobs"
     # What Windows reads from the .exe itself: a GUI program, its icon, its
     # version, and the manifest (asInvoker, common controls 6, no DPI
     # awareness).
@@ -299,21 +330,23 @@ janela() {
         grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifesto" ||
         { echo "windows.sh: the manifest of trevandor.exe is not as it should be" >&2; exit 1; }
     echo "trevandor.exe: GUI program, icon, version and manifest read back from the file"
-    # Qt's DLLs and the offscreen platform plugin, found beside the programs.
-    cp "$qt_prefixo"/bin/Qt6{Core,Gui,Widgets,Test}.dll "$dir/"
-    # Qt's plugins are modules, linked to the GCC runtime's DLLs.
-    cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/{libstdc++-6,libgcc_s_seh-1}.dll \
-        /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
-    mkdir -p "$dir/platforms"
-    cp "$qt_prefixo"/plugins/platforms/q{offscreen,windows}.dll "$dir/platforms/"
-    local teste
-    for teste in images_tests window_tests; do
-        (cd "$dir" && QT_QPA_PLATFORM=offscreen timeout 600 wine "./$teste.exe" --gtest_brief=1 2>&1 | tr -d '\r' \
-            >"$dir/$teste.log") || true
-        tail -n 3 "$dir/$teste.log"
-        grep -q "^\[  PASSED  \]" "$dir/$teste.log" && ! grep -q "FAILED" "$dir/$teste.log" ||
-            { echo "windows.sh: $teste failed under Wine" >&2; grep -B3 -A8 "Failure\|FAILED" "$dir/$teste.log" | head -n 60; exit 1; }
-    done
+    # The test programs are built in the folder of the program, which gets
+    # what an installed one has, and what the tests use besides.
+    implanta_janela "$dir"
+    cp "$qt_prefixo/bin/Qt6Test.dll" "$dir/"
+    cp "$qt_prefixo/plugins/platforms/qoffscreen.dll" "$dir/platforms/"
+    # Wine draws with Tahoma where Windows would; without it every text
+    # falls back to a serif face.
+    local fontes=$WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$fontes/tahoma.ttf" ] || cp /usr/share/wine/fonts/tahoma*.ttf "$fontes/"
+    # Wine's desktop process starts with the first window of a session and
+    # outlives it: started here, it holds no pipe of a test open. The smoke
+    # test runs after, on a display and a Wine session of its own.
+    (cd "$dir" && wine ./window_tests.exe --gtest_filter=Tela.EstadoInicial -platform offscreen >/dev/null 2>&1 </dev/null)
+    # The core's tests ran in the other build already.
+    (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error -L janela -E smoke_windows &&
+        ctest --output-on-failure --no-tests=error -R smoke_windows)
+    cp "$dir/windows.png" "$saida/windows.png"
 }
 
 if [ "${1:-}" = janela ]; then
@@ -328,5 +361,6 @@ fi
 projeto x86_64 roda
 compara_programa
 projeto i686 so-constroi
+janela
 instalador
 echo "windows: ok"

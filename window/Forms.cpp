@@ -383,13 +383,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool CarregaTraducoesDoQt(QCoreApplication& app)
 {
+    // A Windows folder carries them beside the program; an installed Qt
+    // keeps them where it says.
     auto* traducao = new QTranslator(&app);
-    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete traducao;
-        return false;
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    for (const QString& pasta : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (traducao->load(pt, QStringLiteral("qtbase"), QStringLiteral("_"), pasta))
+            return app.installTranslator(traducao);
     }
-    return app.installTranslator(traducao);
+    delete traducao;
+    return false;
 }
 
 void TApplication::Initialize()

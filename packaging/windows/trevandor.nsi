@@ -1,6 +1,8 @@
 ; The Windows installer: per machine, under Program Files, a Start-menu
 ; entry, an uninstaller listed under "Apps & features"; silent with /S.
-;   makensis -DVERSAO=1.0.0 -DORIGEM=<staging folder> -DSAIDA=<installer.exe> trevandor.nsi
+;   makensis -DVERSAO=1.0.0 -DORIGEM=<staging folder> -DREMOCAO=<remocao.nsh> -DSAIDA=<installer.exe> trevandor.nsi
+; REMOCAO lists the staged files and folders (Delete and RMDir lines): the
+; uninstaller removes what was installed, never a folder's other contents.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -65,6 +67,8 @@ Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\${NOME}\${NOME}.lnk"
     RMDir "$SMPROGRAMS\${NOME}"
-    RMDir /r "$INSTDIR"
+    !include "${REMOCAO}"
+    Delete "$INSTDIR\desinstalar.exe"
+    RMDir "$INSTDIR"
     DeleteRegKey HKLM "${CHAVE}"
 SectionEnd
