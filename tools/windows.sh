@@ -240,7 +240,7 @@ instalador() {
     local instalador=$saida/trevandor-$versao-instalador.exe zip=$saida/trevandor-$versao-portatil.zip
     # The uninstaller removes exactly the staged files, then the folders
     # when empty, deepest first.
-    (cd "$pacote" && find . -type f | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|' &&
+    (cd "$pacote" && find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|' &&
         find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|') \
         >"$saida/pacote/remocao.nsh"
     makensis -V2 -DVERSAO="$versao" -DORIGEM="$pacote" -DREMOCAO="$saida/pacote/remocao.nsh" -DSAIDA="$instalador" \
