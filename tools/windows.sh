@@ -342,7 +342,7 @@ janela() {
     # Wine's desktop process starts with the first window of a session and
     # outlives it: started here, it holds no pipe of a test open. The smoke
     # test runs after, on a display and a Wine session of its own.
-    (cd "$dir" && wine ./window_tests.exe --gtest_filter=Tela.EstadoInicial -platform offscreen >/dev/null 2>&1 </dev/null)
+    (cd "$dir" && wine ./window_tests.exe --gtest_filter=Tela.EstadoInicial -platform offscreen >/dev/null 2>&1 </dev/null) || true
     # The core's tests ran in the other build already.
     (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error -L janela -E smoke_windows &&
         ctest --output-on-failure --no-tests=error -R smoke_windows)
