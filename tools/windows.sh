@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows build, made and tested on Debian: cross-compiled with
 # mingw-w64, run under Wine.
-#   tools/windows.sh [biblioteca]
+#   tools/windows.sh [janela|qt]
 # Installs what is missing; builds once per machine, into a cache outside
 # the repository (TREVANDOR_WINDOWS_CACHE, by default ~/.cache/trevandor-
-# windows), the dependencies Debian has only as source (pugixml, GoogleTest)
-# for 64- and 32-bit Windows; cross-builds libtrevandor-percurso (DLL) and its
-# tests for both, and runs them under Wine. Output in build-windows/.
+# windows), the dependencies Debian has only as source (Qt, pugixml,
+# GoogleTest); cross-builds the window, trevandor-percurso and
+# libtrevandor-percurso (64- and 32-bit), runs their tests under Wine, and
+# packs the installer and a zip. Output in build-windows/. "janela" does the
+# window alone; "qt" builds Qt alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
