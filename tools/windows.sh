@@ -213,6 +213,19 @@ compara_programa() {
         fi
         echo "trevandor-percurso.exe xml $modo: $(wc -l <"$tmp/windows.txt") lines, as on Linux"
     done
+    # The same folder by a Windows path, drive letter and backslashes (Wine's
+    # Z: is the root), from elsewhere.
+    local absoluta="Z:${tmp//\//\\}\\$pasta" linha
+    (cd "$tmp" && "$nativo" xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
+    (cd / && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml "$absoluta" 2>/dev/null | tr -d '\r' |
+        while IFS= read -r linha; do printf '%s\n' "$pasta/${linha#"$absoluta\\"}"; done >"$tmp/windows.txt") || true
+    if [ ! -s "$tmp/windows.txt" ] || ! diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/diff.txt"; then
+        echo "windows.sh: trevandor-percurso.exe xml \"$absoluta\" answers otherwise than the Linux program:" >&2
+        head -n 20 "$tmp/diff.txt" >&2
+        rm -rf "$tmp"
+        exit 1
+    fi
+    echo "trevandor-percurso.exe xml \"$absoluta\": $(wc -l <"$tmp/windows.txt") lines, as on Linux"
     rm -rf "$tmp"
 }
 
