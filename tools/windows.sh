@@ -187,6 +187,16 @@ projeto() { # projeto ARCH roda|so-constroi
     echo "$arq DLL exports: $(tr '\n' ' ' <<<"$exportados")"
 }
 
+confere() { # confere ARGUMENTS: $tmp/windows.txt, not empty, equals $tmp/linux.txt
+    if [ ! -s "$tmp/windows.txt" ] || ! diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/diff.txt"; then
+        echo "windows.sh: trevandor-percurso.exe xml $1 answers otherwise than the Linux program:" >&2
+        head -n 20 "$tmp/diff.txt" >&2
+        rm -rf "$tmp"
+        exit 1
+    fi
+    echo "trevandor-percurso.exe xml $1: $(wc -l <"$tmp/windows.txt") lines, as on Linux"
+}
+
 # trevandor-percurso.exe under Wine answers as the Linux program does, over
 # the committed documents in a folder whose name is not ASCII; the lines
 # differ only in the separator of the paths.
@@ -205,13 +215,7 @@ compara_programa() {
         (cd "$tmp" && "$nativo" xml $modo "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
         (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml $modo "$pasta" 2>/dev/null |
             tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" >"$tmp/windows.txt") || true
-        if [ ! -s "$tmp/windows.txt" ] || ! diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/diff.txt"; then
-            echo "windows.sh: trevandor-percurso.exe xml $modo answers otherwise than the Linux program:" >&2
-            head -n 20 "$tmp/diff.txt" >&2
-            rm -rf "$tmp"
-            exit 1
-        fi
-        echo "trevandor-percurso.exe xml $modo: $(wc -l <"$tmp/windows.txt") lines, as on Linux"
+        confere "$modo"
     done
     # The same folder by a Windows path, drive letter and backslashes (Wine's
     # Z: is the root), from elsewhere.
@@ -219,13 +223,7 @@ compara_programa() {
     (cd "$tmp" && "$nativo" xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
     (cd / && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml "$absoluta" 2>/dev/null | tr -d '\r' |
         while IFS= read -r linha; do printf '%s\n' "$pasta/${linha#"$absoluta\\"}"; done >"$tmp/windows.txt") || true
-    if [ ! -s "$tmp/windows.txt" ] || ! diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/diff.txt"; then
-        echo "windows.sh: trevandor-percurso.exe xml \"$absoluta\" answers otherwise than the Linux program:" >&2
-        head -n 20 "$tmp/diff.txt" >&2
-        rm -rf "$tmp"
-        exit 1
-    fi
-    echo "trevandor-percurso.exe xml \"$absoluta\": $(wc -l <"$tmp/windows.txt") lines, as on Linux"
+    confere "\"$absoluta\""
     rm -rf "$tmp"
 }
 
