@@ -1,27 +1,35 @@
-// The C interface over the core and the MDF-e reader. Nothing C++ crosses
-// it: every exception is caught here and becomes a negative code.
+// The C interface over the core: read, judge, print, as the program does.
+// Nothing C++ crosses it: every exception is caught here and becomes a
+// negative code, with its reason in the caller's buffer.
 
 #include "trevandor/percurso.h"
 
-#include "catalog/uUFClass.h"
-#include "mdfe/LeituraMdfe.h"
-#include "mdfe/RespostaJson.h"
-#include "window/VerificaPercurso.h"
+#include "mdfe/LeMdfe.h"
+#include "print/JsonDoDocumento.h"
+#include "print/LinhaDeTexto.h"
+#include "print/Sugestoes.h"
+#include "trip/JulgaPercurso.h"
+#include "trip/JulgaViagem.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // snprintf's convention: as much as fits, always ended, the whole length
-// returned.
-int Copia(const std::string& resposta, char* saida, std::size_t cap)
+// returned. A cut never splits a character: the caller gets UTF-8.
+int Copia(std::string_view resposta, char* saida, std::size_t cap)
 {
     if (cap > 0) {
-        const std::size_t n = resposta.size() < cap ? resposta.size() : cap - 1;
+        std::size_t n = resposta.size() < cap ? resposta.size() : cap - 1;
+        if (n < resposta.size())
+            while (n > 0 && (static_cast<unsigned char>(resposta[n]) & 0xC0u) == 0x80u)
+                --n;
         std::memcpy(saida, resposta.data(), n);
         saida[n] = '\0';
     }
@@ -29,36 +37,23 @@ int Copia(const std::string& resposta, char* saida, std::size_t cap)
                                                                 : static_cast<int>(resposta.size());
 }
 
-int Negativo(int codigo, const std::string& porque, char* saida, std::size_t cap)
+int Negativo(int codigo, std::string_view porque, char* saida, std::size_t cap)
 {
     Copia(porque, saida, cap);
     return codigo;
 }
 
-// The rule a sentence names. Every sigla is one of the 27 here, so the
-// fixed pieces tell the eight sentences apart.
-int NumeroDaRegra(const std::string& m)
+// Each kind of failure its own code and reason; nothing here allocates.
+int CodigoDaExcecao(char* saida, std::size_t cap)
 {
-    const auto comeca = [&](const char* p) { return m.compare(0, std::strlen(p), p) == 0; };
-    const auto contem = [&](const char* p) { return m.find(p) != std::string::npos; };
-    if (comeca("Para viagem dentro da mesma UF"))
-        return 1;
-    if (comeca("UF Inicial ("))
-        return 4;
-    if (comeca("UF Final ("))
-        return 5;
-    if (comeca("A UF ("))
-        return 7;
-    if (comeca("A UF final ("))
-        return 8;
-    if (contem(") fazem divisa entre si,"))
-        return 2;
-    if (contem(") NÃO fazem divisa entre si,"))
-        return 3;
-    return 6;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return Negativo(TRV_MEMORIA_INSUFICIENTE, "memória insuficiente", saida, cap);
+    } catch (...) {
+        return Negativo(TRV_FALHA_INTERNA, "falha interna", saida, cap);
+    }
 }
-
-const char* kFaltaArgumento = "argumento ausente";
 
 } // namespace
 
@@ -70,56 +65,59 @@ TRV_API int TRV_CHAMADA trv_verifica(const char* ini, const char* fim, const cha
     if (!msg && cap > 0)
         return TRV_ARGUMENTO_INVALIDO;
     try {
-        if (!ini || !fim || (!percurso && n > 0))
-            return Negativo(TRV_ARGUMENTO_INVALIDO, kFaltaArgumento, msg, cap);
+        // No array of that many pointers can exist; reading it would run
+        // past the caller's memory.
+        if (!ini || !fim || (!percurso && n > 0) || n > PTRDIFF_MAX / sizeof(const char*))
+            return Negativo(TRV_ARGUMENTO_INVALIDO, "argumento inválido", msg, cap);
         std::vector<std::string> rota;
-        rota.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             if (!percurso[i])
-                return Negativo(TRV_ARGUMENTO_INVALIDO, kFaltaArgumento, msg, cap);
+                return Negativo(TRV_ARGUMENTO_INVALIDO, "argumento inválido", msg, cap);
             rota.emplace_back(percurso[i]);
         }
-        const std::string S = ini, F = fim;
-        for (const std::string* s : {&S, &F})
-            if (!PosicaoNoCatalogo(*s))
-                return Negativo(TRV_UF_DESCONHECIDA, "UF desconhecida: " + *s, msg, cap);
-        for (const std::string& s : rota)
-            if (!PosicaoNoCatalogo(s))
-                return Negativo(TRV_UF_DESCONHECIDA, "UF desconhecida: " + s, msg, cap);
-        try {
-            VerificaPercurso(S, F, rota);
-        } catch (const Exception& e) {
-            Copia(e.what(), msg, cap);
-            return NumeroDaRegra(e.what());
-        }
-        Copia(kPercursoValido, msg, cap);
-        return 0;
+        const TVeredito v = JulgaPercurso(ini, fim, rota);
+        Copia(LinhaDoPercurso(v), msg, cap);
+        if (v.Resultado == TResultado::Erro)
+            return TRV_UF_DESCONHECIDA;
+        return v.RegraDoPercurso;
     } catch (...) {
-        return TRV_MEMORIA_INSUFICIENTE;
+        return CodigoDaExcecao(msg, cap);
     }
 }
 
 TRV_API int TRV_CHAMADA trv_sugere(const char* ini, const char* fim, char* out, std::size_t cap)
 {
-    if ((!out && cap > 0) || !ini || !fim)
+    if (!out && cap > 0)
+        return TRV_ARGUMENTO_INVALIDO;
+    // On any failure the caller's buffer holds an ended, empty answer.
+    if (cap > 0)
+        out[0] = '\0';
+    if (!ini || !fim)
         return TRV_ARGUMENTO_INVALIDO;
     try {
-        if (!PosicaoNoCatalogo(ini) || !PosicaoNoCatalogo(fim))
+        const std::string S = ini, F = fim;
+        if (ConfereSiglas(S, F))
             return TRV_UF_DESCONHECIDA;
-        return Copia(JsonDaSugestao(ini, fim), out, cap);
+        return Copia(JsonDasSugestoes(S, F, SugerePercursos(S, F)), out, cap);
     } catch (...) {
-        return TRV_MEMORIA_INSUFICIENTE;
+        return CodigoDaExcecao(nullptr, 0);
     }
 }
 
 TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void* bytes, std::size_t len, char* out, std::size_t cap)
 {
-    if ((!out && cap > 0) || (!bytes && len > 0))
+    if (!out && cap > 0)
+        return TRV_ARGUMENTO_INVALIDO;
+    if (cap > 0)
+        out[0] = '\0';
+    if (!bytes && len > 0)
         return TRV_ARGUMENTO_INVALIDO;
     try {
-        return Copia(JsonDaAvaliacao(AvaliaDocumento(static_cast<const char*>(bytes), len)), out, cap);
+        const TLeituraMdfe lido = LeMdfe(static_cast<const char*>(bytes), len);
+        const TVeredito v = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
+        return Copia(JsonDoDocumento(&lido, v), out, cap);
     } catch (...) {
-        return TRV_MEMORIA_INSUFICIENTE;
+        return CodigoDaExcecao(nullptr, 0);
     }
 }
 

@@ -1,7 +1,9 @@
 // Files and folders on POSIX systems: reading a document within the size
 // limit and walking folders the way grep -r does.
 
-#include "cli/Lote.h"
+#include "cli/Arquivos.h"
+
+#include "mdfe/LeMdfe.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,7 +53,7 @@ std::string DescricaoDoTipo(mode_t modo)
 
 // Reads at most kMaiorDocumento + 1 bytes; true with tamanho set, or false
 // with errno set.
-bool LeDescritor(int fd, std::size_t& tamanho)
+bool LeDescritor(int fd, std::vector<char>& bytes, std::size_t& tamanho)
 {
     return LeLimitado(
         [fd](char* destino, std::size_t cabe) -> long long {
@@ -61,7 +63,7 @@ bool LeDescritor(int fd, std::size_t& tamanho)
                     return lido;
             }
         },
-        tamanho);
+        bytes, tamanho, kMaiorDocumento);
 }
 
 using TVisitadas = std::set<std::pair<dev_t, ino_t>>;
@@ -137,54 +139,52 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
         TVisitadas visitadas{{st.st_dev, st.st_ino}};
         std::vector<TDocumento> daPasta;
         Percorre(caminho.empty() ? "." : caminho, visitadas, daPasta);
-        AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos);
+        AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos, "/");
     }
     return saida;
 }
 
-TAvaliacao AvaliaArquivo(const TDocumento& d)
+std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& bytes, std::size_t& tamanho)
 {
-    if (d.Erro)
-        return ErroDeTexto(*d.Erro);
-    std::size_t tamanho = 0;
+    tamanho = 0;
+    if (d.Inacessivel)
+        return d.Inacessivel;
     if (d.Origem == TDocumento::TOrigem::EntradaPadrao) {
-        if (!LeDescritor(STDIN_FILENO, tamanho))
-            return ErroDeTexto(DescricaoDoErrno(errno));
-    } else {
-        // A FIFO named on the command line is read as standard input is; any
-        // other path is opened without waiting and must be a regular file.
-        int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
-        if (d.Origem != TDocumento::TOrigem::Fifo)
-            flags |= O_NONBLOCK;
-        if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta)
-            flags |= O_NOFOLLOW;
-        const int fd = ::open(d.Caminho.c_str(), flags);
-        if (fd < 0)
-            return ErroDeTexto(DescricaoDoErrno(errno));
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            const int e = errno;
-            ::close(fd);
-            return ErroDeTexto(DescricaoDoErrno(e));
-        }
-        const bool fifo = d.Origem == TDocumento::TOrigem::Fifo && S_ISFIFO(st.st_mode);
-        if (!S_ISREG(st.st_mode) && !fifo) {
-            ::close(fd);
-            return ErroDeTexto(S_ISFIFO(st.st_mode) ? "é um FIFO (pipe nomeado)" : DescricaoDoTipo(st.st_mode));
-        }
-        if (!fifo && static_cast<std::size_t>(st.st_size) > kMaiorDocumento) {
-            ::close(fd);
-            return ErroDeTexto(MensagemGrandeDemais());
-        }
-        const bool ok = LeDescritor(fd, tamanho);
+        if (!LeDescritor(STDIN_FILENO, bytes, tamanho))
+            return DescricaoDoErrno(errno);
+        return std::nullopt;
+    }
+    // A FIFO named on the command line is read as standard input is; any
+    // other path is opened without waiting and must be a regular file.
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+    if (d.Origem != TDocumento::TOrigem::Fifo)
+        flags |= O_NONBLOCK;
+    if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta)
+        flags |= O_NOFOLLOW;
+    const int fd = ::open(d.Caminho.c_str(), flags);
+    if (fd < 0)
+        return DescricaoDoErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
-        if (!ok)
-            return ErroDeTexto(DescricaoDoErrno(e));
+        return DescricaoDoErrno(e);
     }
-    if (tamanho > kMaiorDocumento)
-        return ErroDeTexto(MensagemGrandeDemais());
-    return AvaliaDocumento(BufferDaTarefa().data(), tamanho);
+    const bool fifo = d.Origem == TDocumento::TOrigem::Fifo && S_ISFIFO(st.st_mode);
+    if (!S_ISREG(st.st_mode) && !fifo) {
+        ::close(fd);
+        return S_ISFIFO(st.st_mode) ? "é um FIFO (pipe nomeado)" : DescricaoDoTipo(st.st_mode);
+    }
+    if (!fifo && static_cast<std::size_t>(st.st_size) > kMaiorDocumento) {
+        ::close(fd);
+        return MensagemGrandeDemais();
+    }
+    const bool ok = LeDescritor(fd, bytes, tamanho);
+    const int e = errno;
+    ::close(fd);
+    if (!ok)
+        return DescricaoDoErrno(e);
+    return std::nullopt;
 }
 
 unsigned TarefasPadrao(unsigned teto)

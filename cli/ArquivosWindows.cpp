@@ -3,7 +3,9 @@
 // and junctions met inside folders are not followed, and a folder reached
 // again is known by its volume and file index, as Windows has no inode.
 
-#include "cli/Lote.h"
+#include "cli/Arquivos.h"
+
+#include "mdfe/LeMdfe.h"
 
 #include <windows.h>
 
@@ -50,7 +52,7 @@ std::string DescricaoDoErro(DWORD e)
 }
 
 // Reads at most kMaiorDocumento + 1 bytes; false with GetLastError set.
-bool LeHandle(HANDLE h, std::size_t& tamanho)
+bool LeHandle(HANDLE h, std::vector<char>& bytes, std::size_t& tamanho)
 {
     return LeLimitado(
         [h](char* destino, std::size_t cabe) -> long long {
@@ -59,7 +61,7 @@ bool LeHandle(HANDLE h, std::size_t& tamanho)
                 return lido;
             return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1; // the writer closed: the end
         },
-        tamanho);
+        bytes, tamanho, kMaiorDocumento);
 }
 
 using TIdentidade = std::tuple<DWORD, DWORD, DWORD>; // volume, index high, index low
@@ -137,48 +139,47 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
             visitadas.insert(*id);
         std::vector<TDocumento> daPasta;
         Percorre(caminho, visitadas, daPasta);
-        AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos);
+        AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos, "/\\");
     }
     return saida;
 }
 
-TAvaliacao AvaliaArquivo(const TDocumento& d)
+std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& bytes, std::size_t& tamanho)
 {
-    if (d.Erro)
-        return ErroDeTexto(*d.Erro);
-    std::size_t tamanho = 0;
+    tamanho = 0;
+    if (d.Inacessivel)
+        return d.Inacessivel;
     if (d.Origem == TDocumento::TOrigem::EntradaPadrao) {
-        if (!LeHandle(GetStdHandle(STD_INPUT_HANDLE), tamanho))
-            return ErroDeTexto(DescricaoDoErro(GetLastError()));
-    } else {
-        const HANDLE h = CreateFileW(Largo(d.Caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return ErroDeTexto(GetLastError() == ERROR_ACCESS_DENIED
-                                       && (GetFileAttributesW(Largo(d.Caminho).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-                                       && GetFileAttributesW(Largo(d.Caminho).c_str()) != INVALID_FILE_ATTRIBUTES
-                                   ? "é uma pasta"
-                                   : DescricaoDoErro(GetLastError()));
-        const DWORD tipo = GetFileType(h);
-        LARGE_INTEGER tamanhoNoDisco{};
-        if (tipo == FILE_TYPE_DISK && GetFileSizeEx(h, &tamanhoNoDisco)
-            && static_cast<unsigned long long>(tamanhoNoDisco.QuadPart) > kMaiorDocumento) {
-            CloseHandle(h);
-            return ErroDeTexto(MensagemGrandeDemais());
-        }
-        if (tipo != FILE_TYPE_DISK && tipo != FILE_TYPE_PIPE) {
-            CloseHandle(h);
-            return ErroDeTexto("não é um arquivo comum");
-        }
-        const bool ok = LeHandle(h, tamanho);
-        const DWORD e = GetLastError();
-        CloseHandle(h);
-        if (!ok)
-            return ErroDeTexto(DescricaoDoErro(e));
+        if (!LeHandle(GetStdHandle(STD_INPUT_HANDLE), bytes, tamanho))
+            return DescricaoDoErro(GetLastError());
+        return std::nullopt;
     }
-    if (tamanho > kMaiorDocumento)
-        return ErroDeTexto(MensagemGrandeDemais());
-    return AvaliaDocumento(BufferDaTarefa().data(), tamanho);
+    const HANDLE h = CreateFileW(Largo(d.Caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        const DWORD atributos = GetFileAttributesW(Largo(d.Caminho).c_str());
+        if (e == ERROR_ACCESS_DENIED && atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY))
+            return std::string("é uma pasta");
+        return DescricaoDoErro(e);
+    }
+    const DWORD tipo = GetFileType(h);
+    LARGE_INTEGER tamanhoNoDisco{};
+    if (tipo == FILE_TYPE_DISK && GetFileSizeEx(h, &tamanhoNoDisco)
+        && static_cast<unsigned long long>(tamanhoNoDisco.QuadPart) > kMaiorDocumento) {
+        CloseHandle(h);
+        return MensagemGrandeDemais();
+    }
+    if (tipo != FILE_TYPE_DISK && tipo != FILE_TYPE_PIPE) {
+        CloseHandle(h);
+        return std::string("não é um arquivo comum");
+    }
+    const bool ok = LeHandle(h, bytes, tamanho);
+    const DWORD e = GetLastError();
+    CloseHandle(h);
+    if (!ok)
+        return DescricaoDoErro(e);
+    return std::nullopt;
 }
 
 unsigned TarefasPadrao(unsigned teto)

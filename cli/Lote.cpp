@@ -1,42 +1,29 @@
 #include "cli/Lote.h"
 
+#include "print/JsonDoDocumento.h"
+#include "print/LinhaDeTexto.h"
+#include "trip/JulgaViagem.h"
+
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <new>
-#include <thread>
+#include <system_error>
 #include <utility>
 
-TAvaliacao ErroDeTexto(std::string motivo)
+TDocumentoJulgado JulgaDocumento(const TDocumento& d)
 {
-    return Erro(TMensagem(std::move(motivo)));
-}
-
-void AcrescentaPasta(std::vector<TDocumento>& saida, std::vector<TDocumento> daPasta, const std::string& pasta,
-                     std::vector<std::string>& semDocumentos)
-{
-    if (daPasta.empty())
-        semDocumentos.push_back(pasta);
-    std::sort(daPasta.begin(), daPasta.end(),
-              [](const TDocumento& a, const TDocumento& b) { return a.Caminho < b.Caminho; });
-    saida.insert(saida.end(), std::make_move_iterator(daPasta.begin()), std::make_move_iterator(daPasta.end()));
-}
-
-std::vector<char>& BufferDaTarefa()
-{
-    thread_local std::vector<char> buffer;
-    return buffer;
-}
-
-bool TerminaEmXml(const std::string& nome)
-{
-    if (nome.size() < 4)
-        return false;
-    std::string fim = nome.substr(nome.size() - 4);
-    std::transform(fim.begin(), fim.end(), fim.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return fim == ".xml";
+    // Each thread reuses its buffer across its documents.
+    thread_local std::vector<char> bytes;
+    std::size_t tamanho = 0;
+    TDocumentoJulgado j;
+    if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho)) {
+        j.Veredito = NaoJulgado(TMensagem(std::move(*falha)));
+        return j;
+    }
+    j.Leitura = LeMdfe(bytes.data(), tamanho);
+    j.Veredito = j.Leitura->Falha ? NaoJulgado(*j.Leitura->Falha) : JulgaViagem(j.Leitura->Viagem);
+    return j;
 }
 
 namespace {
@@ -54,71 +41,142 @@ std::string MotivoDaExcecao()
     }
 }
 
-// Never throws: what cannot be judged or written becomes an error line.
-std::pair<TAvaliacao, std::string> Processa(const TDocumento& d, const TAvalia& avalia, const TFormata& formata)
+struct TFeito {
+    TVeredito Veredito;
+    std::string Linha;
+};
+
+// Never throws: what cannot be judged or printed becomes an error line.
+TFeito Processa(const TDocumento& d, const TJulga& julga, const TImprime& imprime)
 {
-    TAvaliacao a;
+    TDocumentoJulgado j;
     try {
-        a = avalia(d);
+        j = julga(d);
     } catch (...) {
-        a = ErroDeTexto(MotivoDaExcecao());
+        j = TDocumentoJulgado{std::nullopt, NaoJulgado(TMensagem(MotivoDaExcecao()))};
     }
-    try {
-        std::string linha = formata(d, a);
-        return {std::move(a), std::move(linha)};
-    } catch (...) {
-        a = ErroDeTexto(MotivoDaExcecao());
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        try {
+            std::string linha = imprime(d, j);
+            return {std::move(j.Veredito), std::move(linha)};
+        } catch (...) {
+            j = TDocumentoJulgado{std::nullopt, NaoJulgado(TMensagem(MotivoDaExcecao()))};
+        }
     }
-    try {
-        std::string linha = formata(d, a);
-        return {std::move(a), std::move(linha)};
-    } catch (...) {
-        return {std::move(a), d.Caminho + ": erro: " + a.Mensagem.Exibida};
-    }
+    return {j.Veredito, d.Caminho + ": erro: " + j.Veredito.Mensagem.Exibida};
 }
 
 } // namespace
 
-void RodaLote(const std::vector<TDocumento>& documentos, unsigned tarefas, const TAvalia& avalia,
-              const TFormata& formata, const TEntrega& entrega)
+void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tarefas, const TJulga& julga,
+                        const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia)
 {
     const std::size_t n = documentos.size();
-    std::vector<std::optional<std::pair<TAvaliacao, std::string>>> feitos(n);
-    std::mutex trava;
-    std::condition_variable avisa;
-    std::atomic<std::size_t> proxima{0};
-
     tarefas = std::min<unsigned>(tarefas, static_cast<unsigned>(std::max<std::size_t>(n, 1)));
+    // Answers done but not yet handed over wait here; a slow document holds
+    // back at most this many behind it.
+    const std::size_t janela = 2 * std::size_t{tarefas};
+    std::vector<std::optional<TFeito>> feitos(n);
+    std::mutex trava;
+    std::condition_variable pronto, vez;
+    std::size_t proxima = 0, entregues = 0;
+    bool parar = false;
+
+    const auto trabalha = [&] {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> l(trava);
+                vez.wait(l, [&] { return parar || proxima >= n || proxima < entregues + janela; });
+                if (parar || proxima >= n)
+                    return;
+                i = proxima++;
+            }
+            TFeito feito = Processa(documentos[i], julga, imprime);
+            {
+                const std::lock_guard<std::mutex> l(trava);
+                feitos[i] = std::move(feito);
+            }
+            pronto.notify_one();
+        }
+    };
+
     std::vector<std::thread> trabalhadores;
     if (tarefas > 1)
-        for (unsigned t = 0; t < tarefas; ++t)
-            trabalhadores.emplace_back([&] {
-                for (std::size_t i; (i = proxima.fetch_add(1)) < n;) {
-                    auto feito = Processa(documentos[i], avalia, formata);
-                    {
-                        const std::lock_guard<std::mutex> l(trava);
-                        feitos[i] = std::move(feito);
-                    }
-                    avisa.notify_one();
-                }
-            });
+        for (unsigned t = 0; t < tarefas; ++t) {
+            try {
+                trabalhadores.push_back(inicia ? inicia(trabalha) : std::thread(trabalha));
+            } catch (const std::system_error&) {
+                break; // the system gives no more threads: those running do the work
+            }
+        }
 
     for (std::size_t i = 0; i < n; ++i) {
-        std::pair<TAvaliacao, std::string> feito;
+        TFeito feito;
         if (trabalhadores.empty()) {
-            feito = Processa(documentos[i], avalia, formata);
+            feito = Processa(documentos[i], julga, imprime);
         } else {
             std::unique_lock<std::mutex> l(trava);
-            avisa.wait(l, [&] { return feitos[i].has_value(); });
+            pronto.wait(l, [&] { return feitos[i].has_value(); });
             feito = std::move(*feitos[i]);
             feitos[i].reset();
         }
-        if (!entrega(i, feito.first, feito.second)) {
-            proxima = n;
-            break;
+        const bool segue = entrega(i, feito.Veredito, feito.Linha);
+        {
+            const std::lock_guard<std::mutex> l(trava);
+            entregues = i + 1;
+            parar = !segue;
         }
+        vez.notify_all();
+        if (!segue)
+            break;
     }
+    {
+        const std::lock_guard<std::mutex> l(trava);
+        parar = true;
+    }
+    vez.notify_all();
     for (std::thread& t : trabalhadores)
         t.join();
 }
 
+TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLote& o, const TSaidaDoLote& saida)
+{
+    TFimDoLote fim;
+    std::vector<std::string> semDocumentos;
+    const std::vector<TDocumento> documentos = ListaDocumentos(caminhos, semDocumentos);
+    fim.PastaSemDocumentos = !semDocumentos.empty();
+    if (saida.SemDocumentos)
+        for (const std::string& pasta : semDocumentos)
+            saida.SemDocumentos(pasta);
+    const std::size_t n = documentos.size();
+    fim.Resumo.Documentos = n;
+    const TImprime imprime = [&o](const TDocumento& d, const TDocumentoJulgado& j) {
+        if (o.Json)
+            return JsonDoDocumento(j.Leitura ? &*j.Leitura : nullptr, j.Veredito, &d.Caminho);
+        return LinhaDoDocumento(d.Caminho, j.Veredito);
+    };
+    std::string bloco;
+    ProcessaDocumentos(documentos, o.Tarefas, JulgaDocumento, imprime,
+                       [&](std::size_t i, const TVeredito& v, std::string& linha) {
+                           TResumo& r = fim.Resumo;
+                           ++r.Por[static_cast<std::size_t>(v.Resultado)];
+                           std::array<bool, QuantidadeRegras> regras{};
+                           for (const TProblema& p : v.Problemas)
+                               regras[static_cast<std::size_t>(p.Regra)] = true;
+                           for (std::size_t k = 0; k < QuantidadeRegras; ++k)
+                               r.Regras[k] += regras[k] ? 1u : 0u;
+                           if (!o.SoProblemas || v.Resultado == TResultado::Invalido || v.Resultado == TResultado::Erro) {
+                               bloco += linha;
+                               bloco += '\n';
+                           }
+                           if (bloco.size() > 65536 || i + 1 == n) {
+                               fim.Escreveu = saida.Escreve(bloco);
+                               bloco.clear();
+                           }
+                           if (saida.Progresso)
+                               saida.Progresso(i + 1, n);
+                           return fim.Escreveu;
+                       });
+    return fim;
+}

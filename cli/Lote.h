@@ -1,82 +1,61 @@
 #pragma once
 
-// The batch behind `trevandor-percurso xml`: which documents the paths name,
-// reading each within the size limit, and judging them on several threads
-// with the answers handed back in the order of the list.
+// The batch behind `trevandor-percurso xml`, the one path of a document:
+// list the paths' documents, then for each read its bytes, read its fields,
+// judge them and print the answer, on several threads, the answers handed
+// back in the order of the list.
 
-#include "mdfe/LeituraMdfe.h"
+#include "cli/Arquivos.h"
+#include "mdfe/LeMdfe.h"
+#include "print/Resumo.h"
+#include "trip/Veredito.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
-struct TDocumento {
-    enum class TOrigem { Arquivo, ArquivoDaPasta, EntradaPadrao, Fifo };
-    std::string Caminho;
-    TOrigem Origem = TOrigem::Arquivo;
-    std::optional<std::string> Erro; // set when the entry could not be examined or is no file
+struct TDocumentoJulgado {
+    std::optional<TLeituraMdfe> Leitura; // none when the file could not be read
+    TVeredito Veredito;
 };
 
-// The documents under the paths given, in the order given. Like grep -r:
-// links named on the command line are followed, links met inside a folder
-// are not; folders are searched for names ending in ".xml" (any case), each
-// folder's documents sorted by path; a folder reached again (bind mounts) is
-// not walked twice. FIFOs, devices and sockets inside folders are never
-// opened. `semDocumentos` receives each folder given that held nothing.
-std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos,
-                                        std::vector<std::string>& semDocumentos);
+// Reads a document's bytes and fields, then judges them.
+TDocumentoJulgado JulgaDocumento(const TDocumento& documento);
 
-// Reads the document (at most kMaiorDocumento bytes) and judges it.
-TAvaliacao AvaliaArquivo(const TDocumento& d);
-
-// Judges every document on `tarefas` threads; `formata` runs there too.
+// The engine. Judges and prints every document on `tarefas` threads;
 // `entrega` runs on the calling thread, in list order, as soon as a document
-// and those before it are done; when it returns false no further document
-// is started. An exception from `avalia` or `formata` makes that document
-// an error ("memória insuficiente" or the exception's text), never the end
-// of the run.
-using TAvalia = std::function<TAvaliacao(const TDocumento&)>;
-using TFormata = std::function<std::string(const TDocumento&, const TAvaliacao&)>;
-using TEntrega = std::function<bool(std::size_t, const TAvaliacao&, std::string&)>;
-void RodaLote(const std::vector<TDocumento>& documentos, unsigned tarefas, const TAvalia& avalia,
-              const TFormata& formata, const TEntrega& entrega);
+// and those before it are done; when it returns false no further document is
+// started. At most two answers a task wait for their turn, however slow a
+// document before them is. An exception from `julga` or `imprime` makes that
+// document an error ("memória insuficiente" or the exception's text), never
+// the end of the run; a thread that cannot start leaves the work to those
+// that did, or to the calling thread. `inicia` starts a thread (tests give
+// one that fails).
+using TJulga = std::function<TDocumentoJulgado(const TDocumento&)>;
+using TImprime = std::function<std::string(const TDocumento&, const TDocumentoJulgado&)>;
+using TEntrega = std::function<bool(std::size_t, const TVeredito&, std::string&)>;
+using TIniciaTarefa = std::function<std::thread(std::function<void()>)>;
+void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tarefas, const TJulga& julga,
+                        const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia = {});
 
-// CPUs this process may run on, at most `teto`.
-unsigned TarefasPadrao(unsigned teto = 8);
+struct TOpcoesDoLote {
+    bool Json = false;        // one JSON object a document, else one line of text
+    bool SoProblemas = false; // only invalid documents and errors are printed (all are counted)
+    unsigned Tarefas = 1;
+};
 
-// Whether a name ends in ".xml", in any case.
-bool TerminaEmXml(const std::string& nome);
+struct TSaidaDoLote {
+    std::function<void(const std::string& pasta)> SemDocumentos; // a folder given that held none
+    std::function<bool(const std::string& bloco)> Escreve;        // answers, whole lines; false stops the batch
+    std::function<void(std::size_t feitos, std::size_t total)> Progresso; // may be empty
+};
 
-// Errors as the lines show them.
-TAvaliacao ErroDeTexto(std::string motivo);
+struct TFimDoLote {
+    TResumo Resumo;
+    bool PastaSemDocumentos = false;
+    bool Escreveu = true; // every block was taken
+};
 
-// What the platforms' file sides share. The documents found under one
-// folder given, sorted by path and appended; a folder with none is noted.
-void AcrescentaPasta(std::vector<TDocumento>& saida, std::vector<TDocumento> daPasta, const std::string& pasta,
-                     std::vector<std::string>& semDocumentos);
-
-// The calling thread's buffer, reused across its documents.
-std::vector<char>& BufferDaTarefa();
-
-// Fills BufferDaTarefa() through le(destino, cabe), which returns the bytes
-// read, 0 at the end or less on an error, stopping past kMaiorDocumento;
-// false on an error.
-template <typename F>
-bool LeLimitado(F le, std::size_t& tamanho)
-{
-    std::vector<char>& b = BufferDaTarefa();
-    tamanho = 0;
-    for (;;) {
-        if (b.size() < tamanho + 65536)
-            b.resize(std::min(std::max(b.size() * 2, tamanho + 65536), kMaiorDocumento + 65536));
-        const long long lido = le(b.data() + tamanho, std::min(b.size() - tamanho, kMaiorDocumento + 1 - tamanho));
-        if (lido < 0)
-            return false;
-        if (lido == 0)
-            return true;
-        tamanho += static_cast<std::size_t>(lido);
-        if (tamanho > kMaiorDocumento)
-            return true;
-    }
-}
+// The whole path, for the paths given: list, read, judge, print.
+TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLote& opcoes, const TSaidaDoLote& saida);

@@ -1,12 +1,12 @@
 // trevandor-percurso: checks MDF-e routes from the command line and inside
 // MDF-e XML files, and suggests the shortest routes. Only reads.
 
-#include "catalog/uUFClass.h"
 #include "cli/Lote.h"
-#include "mdfe/RespostaJson.h"
-#include "trip/Exibicao.h"
-#include "trip/SugerePercurso.h"
-#include "window/VerificaPercurso.h"
+#include "print/LinhaDeTexto.h"
+#include "print/Resumo.h"
+#include "print/Sugestoes.h"
+#include "trip/JulgaPercurso.h"
+#include "trip/SugerePercursos.h"
 
 #include <CLI/CLI.hpp>
 
@@ -89,14 +89,6 @@ private:
 
 TSaida gSaida;
 
-std::string Maiusculas(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 int ErroDeUso(const std::string& texto)
 {
     std::fprintf(stderr, "%s: %s\nUse --help para ver o uso.\n", kPrograma, texto.c_str());
@@ -104,15 +96,13 @@ int ErroDeUso(const std::string& texto)
 }
 
 // Lower case typed on the command line is a convenience of this program;
-// the rules themselves compare exactly. A sigla of no unit is never valid.
-std::optional<std::string> SiglasDoUsuario(std::vector<std::string*> siglas)
+// the rules themselves compare exactly.
+void Maiusculas(std::vector<std::string*> siglas)
 {
-    for (std::string* s : siglas) {
-        *s = Maiusculas(*s);
-        if (!PosicaoNoCatalogo(*s))
-            return "UF desconhecida: " + ParaExibir(*s);
-    }
-    return std::nullopt;
+    for (std::string* s : siglas)
+        for (char& c : *s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
 }
 
 int Verificar(std::string ini, std::string fim, std::vector<std::string> percurso)
@@ -120,94 +110,22 @@ int Verificar(std::string ini, std::string fim, std::vector<std::string> percurs
     std::vector<std::string*> siglas{&ini, &fim};
     for (std::string& s : percurso)
         siglas.push_back(&s);
-    if (const auto erro = SiglasDoUsuario(siglas))
-        return ErroDeUso(*erro);
-    int codigo = kValido;
-    std::string resposta = kPercursoValido;
-    try {
-        VerificaPercurso(ini, fim, percurso);
-    } catch (const Exception& e) {
-        resposta = e.what();
-        codigo = kInvalido;
-    }
-    gSaida.Escreve(resposta + '\n');
-    return gSaida.Termina(codigo);
+    Maiusculas(siglas);
+    const TVeredito v = JulgaPercurso(ini, fim, percurso);
+    if (v.Resultado == TResultado::Erro)
+        return ErroDeUso(v.Mensagem.Exibida);
+    gSaida.Escreve(LinhaDoPercurso(v) + '\n');
+    return gSaida.Termina(v.Resultado == TResultado::Valido ? kValido : kInvalido);
 }
 
 int Sugerir(std::string ini, std::string fim, bool emJson)
 {
-    if (const auto erro = SiglasDoUsuario({&ini, &fim}))
-        return ErroDeUso(*erro);
+    Maiusculas({&ini, &fim});
+    if (const std::optional<TMensagem> desconhecida = ConfereSiglas(ini, fim))
+        return ErroDeUso(desconhecida->Exibida);
     const std::vector<TPercurso> rotas = SugerePercursos(ini, fim);
-    if (emJson) {
-        gSaida.Escreve(JsonDaSugestao(ini, fim) + '\n');
-    } else {
-        for (const TPercurso& r : rotas) {
-            std::string linha;
-            for (std::size_t i = 0; i < r.size(); ++i)
-                linha += (i ? " " : "") + r[i];
-            gSaida.Escreve(linha + '\n');
-        }
-    }
+    gSaida.Escreve(emJson ? JsonDasSugestoes(ini, fim, rotas) + '\n' : TextoDasSugestoes(rotas));
     return gSaida.Termina(kValido);
-}
-
-std::string Linha(const TDocumento& d, const TAvaliacao& a, bool emJson)
-{
-    if (!emJson) {
-        // A name or a text from a file must not break the line or reach the
-        // terminal as a command.
-        std::string linha = ParaExibir(d.Caminho, kSemCorte) + ": ";
-        switch (a.Resultado) {
-        case TResultado::Valido:
-        case TResultado::Invalido: break;
-        case TResultado::NaoVerificado: linha += "não verificado: "; break;
-        case TResultado::Erro: linha += "erro: "; break;
-        }
-        return linha + a.Mensagem.Exibida;
-    }
-    return JsonDaAvaliacao(a, &d.Caminho);
-}
-
-struct TContagem {
-    std::size_t Documentos = 0;
-    std::array<std::size_t, QuantidadeResultados> Por{};
-    std::array<std::size_t, QuantidadeRegras> Regras{}; // documents that broke each rule
-};
-
-std::string ResumoEmTexto(const TContagem& c)
-{
-    char linha[256];
-    std::snprintf(linha, sizeof linha,
-                  "%zu documento(s): %zu válido(s), %zu inválido(s), %zu não verificado(s), %zu erro(s)",
-                  c.Documentos, c.Por[0], c.Por[1], c.Por[2], c.Por[3]);
-    std::string s = linha;
-    std::string regras;
-    for (std::size_t r = 0; r < QuantidadeRegras; ++r)
-        if (c.Regras[r] > 0)
-            regras += (regras.empty() ? "" : ", ") + std::string(NomeDaRegra(static_cast<TRegra>(r))) + " "
-                + std::to_string(c.Regras[r]);
-    if (!regras.empty())
-        s += "; regras desrespeitadas: " + regras;
-    return s;
-}
-
-std::string ResumoEmJson(const TContagem& c)
-{
-    TJson r;
-    r["documentos"] = c.Documentos;
-    r["validos"] = c.Por[0];
-    r["invalidos"] = c.Por[1];
-    r["nao_verificados"] = c.Por[2];
-    r["erros"] = c.Por[3];
-    TJson regras;
-    for (std::size_t i = 0; i < QuantidadeRegras; ++i)
-        regras[NomeDaRegra(static_cast<TRegra>(i))] = c.Regras[i];
-    r["regras"] = std::move(regras);
-    TJson j;
-    j["versao_saida"] = kVersaoSaida;
-    j["resumo"] = std::move(r);
-    return JsonEmUmaLinha(j);
 }
 
 // Progress goes to a terminal on standard error, and never to the terminal
@@ -226,60 +144,35 @@ bool MostraProgresso()
 #endif
 }
 
-struct TOpcoesXml {
-    bool Json = false;
-    bool SoProblemas = false;
-    bool Resumo = false;
-    unsigned Tarefas = 1;
-};
 
-int Xml(const std::vector<std::string>& caminhos, const TOpcoesXml& o)
+int Xml(const std::vector<std::string>& caminhos, const TOpcoesDoLote& o, bool resumo)
 {
-    std::vector<std::string> semDocumentos;
-    const std::vector<TDocumento> documentos = ListaDocumentos(caminhos, semDocumentos);
-    for (const std::string& pasta : semDocumentos)
+    const bool terminal = MostraProgresso();
+    bool progresso = false;
+    TSaidaDoLote saida;
+    saida.SemDocumentos = [](const std::string& pasta) {
         std::fprintf(stderr, "%s: nenhum documento em %s\n", kPrograma, ParaExibir(pasta, kSemCorte).c_str());
-    const std::size_t n = documentos.size();
-    const bool progresso = n >= 200 && MostraProgresso();
-    TContagem contagem;
-    contagem.Documentos = n;
-    std::string bloco;
-    bool escreveu = true;
-    RodaLote(
-        documentos, o.Tarefas, AvaliaArquivo,
-        [&](const TDocumento& d, const TAvaliacao& a) { return Linha(d, a, o.Json); },
-        [&](std::size_t i, const TAvaliacao& a, std::string& linha) {
-            ++contagem.Por[static_cast<std::size_t>(a.Resultado)];
-            std::array<bool, QuantidadeRegras> regras{};
-            for (const TProblema& p : a.Problemas)
-                regras[static_cast<std::size_t>(p.Regra)] = true;
-            for (std::size_t r = 0; r < QuantidadeRegras; ++r)
-                contagem.Regras[r] += regras[r] ? 1u : 0u;
-            const bool problema = a.Resultado == TResultado::Invalido || a.Resultado == TResultado::Erro;
-            if (!o.SoProblemas || problema) {
-                bloco += linha;
-                bloco += '\n';
-            }
-            if (bloco.size() > 65536 || i + 1 == n) {
-                escreveu = gSaida.Escreve(bloco) && gSaida.Descarrega();
-                bloco.clear();
-            }
-            if (progresso && (i % 256 == 0 || i + 1 == n))
-                std::fprintf(stderr, "\r%zu/%zu documentos", i + 1, n);
-            return escreveu;
-        });
+    };
+    saida.Escreve = [](const std::string& bloco) { return gSaida.Escreve(bloco) && gSaida.Descarrega(); };
+    saida.Progresso = [&](std::size_t feitos, std::size_t total) {
+        if (!terminal || total < 200 || (feitos % 256 != 1 && feitos != total))
+            return;
+        progresso = true;
+        std::fprintf(stderr, "\r%zu/%zu documentos", feitos, total);
+    };
+    const TFimDoLote fim = RodaLote(caminhos, o, saida);
     if (progresso)
         std::fprintf(stderr, "\r\033[K");
-    if (!escreveu)
+    if (!fim.Escreveu)
         return gSaida.Termina(kErro);
 
-    std::fprintf(stderr, "%s\n", ResumoEmTexto(contagem).c_str());
-    if (o.Resumo)
-        gSaida.Escreve((o.Json ? ResumoEmJson(contagem) : ResumoEmTexto(contagem)) + '\n');
+    std::fprintf(stderr, "%s\n", ResumoEmTexto(fim.Resumo).c_str());
+    if (resumo)
+        gSaida.Escreve((o.Json ? ResumoEmJson(fim.Resumo) : ResumoEmTexto(fim.Resumo)) + '\n');
     int codigo = kValido;
-    if (contagem.Por[static_cast<std::size_t>(TResultado::Erro)] > 0 || !semDocumentos.empty())
+    if (fim.Resumo.Por[static_cast<std::size_t>(TResultado::Erro)] > 0 || fim.PastaSemDocumentos)
         codigo = kErro;
-    else if (contagem.Por[static_cast<std::size_t>(TResultado::Invalido)] > 0)
+    else if (fim.Resumo.Por[static_cast<std::size_t>(TResultado::Invalido)] > 0)
         codigo = kInvalido;
     return gSaida.Termina(codigo);
 }
@@ -387,7 +280,8 @@ int main(int argc, char** argv)
     verificar->add_option("FIM", fim, "UF final")->required()->type_name("UF");
     verificar->add_option("UF", percurso, "UFs percorridas, em ordem")->type_name("UF");
 
-    TOpcoesXml opcoes;
+    TOpcoesDoLote opcoes;
+    bool resumo = false;
     CLI::App* sugerir = app.add_subcommand(
         "sugerir", "Lista os percursos mais curtos de INI para FIM, um por linha. Uma linha vazia quando\n"
                    "nenhum percurso é necessário (a mesma UF, ou UFs vizinhas).\n"
@@ -407,7 +301,7 @@ int main(int argc, char** argv)
     xml->add_option("CAMINHO", caminhos, "Arquivo, pasta ou -")->required()->type_name("CAMINHO");
     xml->add_flag("--json", opcoes.Json, "Um objeto JSON por documento, um por linha");
     xml->add_flag("--problemas", opcoes.SoProblemas, "Só os documentos inválidos ou com erro (o resumo conta todos)");
-    xml->add_flag("--resumo", opcoes.Resumo, "O resumo também na saída padrão, ao fim (um objeto, com --json)");
+    xml->add_flag("--resumo", resumo, "O resumo também na saída padrão, ao fim (um objeto, com --json)");
     xml->add_option("-j,--tarefas", tarefas,
                     "Documentos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
@@ -449,5 +343,5 @@ int main(int argc, char** argv)
     }
     if (std::count(caminhos.begin(), caminhos.end(), "-") > 1)
         return ErroDeUso("a entrada padrão (-) só pode ser dada uma vez");
-    return Xml(caminhos, opcoes);
+    return Xml(caminhos, opcoes, resumo);
 }

@@ -4,7 +4,8 @@
 
 #include "catalog/CodigosIbge.h"
 #include "catalog/uUFClass.h"
-#include "mdfe/LeituraMdfe.h"
+#include "mdfe/LeMdfe.h"
+#include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"
 
 #include <algorithm>
@@ -44,28 +45,36 @@ std::string Resposta(const TViagem& v)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const TAvaliacao a = AvaliaDocumento(reinterpret_cast<const char*>(data), size);
+    const TLeituraMdfe lido = LeMdfe(reinterpret_cast<const char*>(data), size);
+    const TVeredito a = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
     Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida.empty());
-    if (a.Chave)
-        Exige(a.Chave->size() == 44);
+    if (lido.Chave)
+        Exige(lido.Chave->size() == 44);
     if (a.Resultado == TResultado::Erro) {
         Exige(a.Problemas.empty());
         return 0;
     }
-    Exige(a.Viagem.has_value());
-    const TViagem& v = *a.Viagem;
+    const TViagem& v = lido.Viagem;
+    // Nothing is kept past the layout's maxima.
+    Exige(v.UFPerPorInfPercurso.size() <= kMaximoInfPercurso && v.UFPerPorInfPercurso.size() <= v.InfPercurso);
+    Exige(v.MunicipiosCarregamento.size() <= std::min(v.InfMunCarrega, kMaximoInfMunCarrega));
+    Exige(v.MunicipiosDescarregamento.size() <= std::min(v.InfMunDescarga, kMaximoInfMunDescarga));
     const bool exterior = v.UFIni == "EX" || v.UFFim == "EX";
     const bool rodoviario = v.Modal == 1 && !exterior;
     for (const TProblema& p : a.Problemas) {
         const std::string& m = p.Mensagem.Exata;
         switch (p.Regra) {
         case TRegra::Percurso:
-            Exige(rodoviario && Resposta(v) == m && m != kPercursoValido);
+            Exige(rodoviario && v.InfPercurso <= kMaximoInfPercurso && Resposta(v) == m && m != kPercursoValido);
+            Exige(a.RegraDoPercurso >= 1 && a.RegraDoPercurso <= 8);
             break;
         case TRegra::LeiautePercurso:
-            Exige(v.UFPerPorInfPercurso.size() > 25
+            Exige(v.InfPercurso > kMaximoInfPercurso
                   || std::any_of(v.UFPerPorInfPercurso.begin(), v.UFPerPorInfPercurso.end(),
                                  [](std::size_t n) { return n != 1; }));
+            break;
+        case TRegra::LeiauteMunicipios:
+            Exige(v.InfMunCarrega > kMaximoInfMunCarrega || v.InfMunDescarga > kMaximoInfMunDescarga);
             break;
         case TRegra::MunicipioCarregamento:
             Exige(!exterior && std::any_of(v.MunicipiosCarregamento.begin(), v.MunicipiosCarregamento.end(),
@@ -86,9 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Exige((a.Resultado == TResultado::Invalido) == !a.Problemas.empty());
+    Exige((a.RegraDoPercurso != 0) == std::any_of(a.Problemas.begin(), a.Problemas.end(), [](const TProblema& p) {
+              return p.Regra == TRegra::Percurso;
+          }));
+    for (std::size_t r = 0; r < QuantidadeRegras; ++r)
+        Exige(a.Omitidos[r] == 0
+              || std::count_if(a.Problemas.begin(), a.Problemas.end(), [&](const TProblema& p) {
+                     return static_cast<std::size_t>(p.Regra) == r;
+                 }) == static_cast<long>(kMaximoProblemasPorRegra));
     if (a.Resultado == TResultado::Valido) {
         Exige(rodoviario && Resposta(v) == kPercursoValido && a.Mensagem.Exata == kPercursoValido);
-        Exige(v.UFPerPorInfPercurso.size() <= 25);
+        Exige(v.InfPercurso <= kMaximoInfPercurso && v.InfMunCarrega <= kMaximoInfMunCarrega
+              && v.InfMunDescarga <= kMaximoInfMunDescarga);
         for (const std::string& c : v.MunicipiosCarregamento)
             Exige(NaUF(c, v.UFIni));
         for (const std::string& c : v.MunicipiosDescarregamento)

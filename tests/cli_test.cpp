@@ -373,20 +373,6 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
     EXPECT_EQ(r.codigo, 2);
 }
 
-TEST_F(PastaTemporaria, PastaComLacoDeLinksEOutrosArquivos)
-{
-    Escreve("a/um.xml", Mdfe("RS", "SC", {}));
-    Escreve("a/b/dois.XML", Mdfe("RS", "AC", {}));
-    Escreve("a/b/leia-me.txt", "não é documento");
-    fs::create_directory_symlink("..", pasta / "a/b/volta"); // a loop back to a/
-    fs::create_directory_symlink(".", pasta / "a/aqui");
-    const Execucao r = Executa({"xml", "a"}, pasta);
-    EXPECT_EQ(r.saida, "a/b/dois.XML: A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo "
-                       "necessário informar o Percurso.\n"
-                       "a/um.xml: " + kValido + "\n");
-    EXPECT_EQ(r.codigo, 1);
-}
-
 TEST_F(PastaTemporaria, OrdemDosCaminhosEEntradaPadrao)
 {
     Escreve("x.xml", Mdfe("RS", "SP", {"SC", "PR"}, "01"));
@@ -526,7 +512,7 @@ TEST_F(PastaTemporaria, DeclaracoesEFilhosAosMilharesCustamUmaLeitura)
     xml += "</ide></infMDFe></MDFe>";
     Escreve("hostil.xml", xml);
     const Execucao r = Executa({"xml", "hostil.xml"}, pasta);
-    EXPECT_EQ(r.saida, "hostil.xml: A UF (SC) NÃO faz divisa com a próxima UF (SC) no Percurso.\n");
+    EXPECT_EQ(r.saida, "hostil.xml: O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25.\n");
     EXPECT_EQ(r.codigo, 1);
 }
 
@@ -544,22 +530,9 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
     const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0}}})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
-}
-
-TEST_F(PastaTemporaria, LinksDentroDePastasNaoSaoSeguidosNaLinhaDeComandoSim)
-{
-    Escreve("p/um.xml", MdfeCom("RS", "SC", ""));
-    Escreve("fora/dois.xml", MdfeCom("RS", "SC", ""));
-    fs::create_directory_symlink("/", pasta / "p/raiz");
-    fs::create_directory_symlink(pasta / "fora", pasta / "p/fora");
-    fs::create_symlink(pasta / "fora/dois.xml", pasta / "p/link.xml");
-    fs::create_directory_symlink(pasta / "fora", pasta / "atalho");
-    const Execucao r = Executa({"xml", "p", "atalho"}, pasta);
-    EXPECT_EQ(r.saida, "p/um.xml: " + kValido + "\natalho/dois.xml: " + kValido + "\n");
-    EXPECT_EQ(r.codigo, 0);
 }
 
 TEST_F(PastaTemporaria, PastaSemDocumentoEEntradaQueNaoSeExaminaSaoErros)

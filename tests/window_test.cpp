@@ -1,6 +1,6 @@
 #include "janela.h"
 
-#include "trip/SugerePercurso.h"
+#include "trip/SugerePercursos.h"
 #include "window/VerificaPercurso.h"
 
 #include <QAccessible>

@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include "trip/SugerePercursos.h"
 #include "window/VerificaPercurso.h"
 #include "ui_Unit1.h"
 
@@ -252,7 +253,7 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
     menu->popup(GlobalPos);
 }
 
-void TForm1::AplicaPercursoSugerido(const TPercurso& percurso)
+void TForm1::AplicaPercursoSugerido(const std::vector<std::string>& percurso)
 {
     TListBox* rota = ui->ListBoxORDEMPERCURSO;
     if (rota->count() > 0 && !Confirma(QString::fromUtf8("Substituir o Percurso selecionado pelo sugerido ?")))

@@ -5,9 +5,11 @@
 
 #include "window/Forms.h"
 #include "catalog/uUFClass.h"
-#include "trip/SugerePercurso.h"
 
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QMenu;
 
@@ -39,7 +41,7 @@ public slots:
 public:
     // Puts a suggested route in place of the current one, after asking when
     // that would replace a route already given. What a menu entry runs.
-    void AplicaPercursoSugerido(const TPercurso& percurso);
+    void AplicaPercursoSugerido(const std::vector<std::string>& percurso);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -8,13 +8,18 @@
 #include <vector>
 
 // A broken rule; what() is the complete Portuguese sentence to show (UTF-8).
+// Regra() says which of the route rules raised it, 1 to 8 in the order they
+// are checked, so no caller has to tell the sentences apart; 0 for any
+// other failure.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string mensagem) : Mensagem(std::move(mensagem)) {}
+    explicit Exception(std::string mensagem, int regra = 0) : Mensagem(std::move(mensagem)), NumeroDaRegra(regra) {}
     const char* what() const noexcept override { return Mensagem.c_str(); }
+    int Regra() const noexcept { return NumeroDaRegra; }
 
 private:
     std::string Mensagem;
+    int NumeroDaRegra;
 };
 
 // The answer to a valid trip, as the window's panel shows it.

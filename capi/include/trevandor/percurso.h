@@ -46,9 +46,19 @@
 
 /* Negative answers. */
 #define TRV_UF_DESCONHECIDA (-1) /* a sigla is none of the 27 units (compared exactly) */
-#define TRV_ARGUMENTO_INVALIDO (-2) /* a pointer missing where one is needed */
+#define TRV_ARGUMENTO_INVALIDO (-2) /* a pointer missing where one is needed, or an impossible n */
 #define TRV_MEMORIA_INSUFICIENTE (-3)
 #define TRV_RESPOSTA_GRANDE_DEMAIS (-4) /* the answer would not fit an int */
+#define TRV_FALHA_INTERNA (-5) /* anything else that went wrong inside */
+
+/* The longest sentence of the eight rules, in bytes without the '\0' (rules
+   2 and 3, with any two siglas); a `msg` of TRV_MAIOR_SENTENCA + 1 bytes holds any
+   rule's sentence whole. */
+#define TRV_MAIOR_SENTENCA 100
+/* The longest `msg` trv_verifica writes, '\0' included, on any path: an
+   unknown sigla is quoted with its characters shown safely and cut after
+   80, as the program's text mode shows it. */
+#define TRV_MAIOR_MENSAGEM 661
 
 #ifdef __cplusplus
 extern "C" {
@@ -63,8 +73,10 @@ extern "C" {
  *   5 the end is in the route;               6 the start does not border the first;
  *   7 a unit does not border the next;       8 the end does not border the last;
  * or a negative code above. `msg` receives the sentence the window shows
- * (or, for a negative code, why), cut to `cap - 1` bytes and always ended
- * with '\0' when `cap` > 0; `msg` may be NULL when `cap` is 0.
+ * (or, for a negative code, why: "UF desconhecida: XX", the sigla shown
+ * safely), cut to at most `cap - 1` bytes, never inside a character, and
+ * always ended with '\0' when `cap` > 0; `msg` may be NULL when `cap` is 0.
+ * `n` larger than any array can be is TRV_ARGUMENTO_INVALIDO.
  */
 TRV_API int TRV_CHAMADA trv_verifica(const char *ini, const char *fim, const char *const *percurso, size_t n,
                                      char *msg, size_t cap);
@@ -75,7 +87,8 @@ TRV_API int TRV_CHAMADA trv_verifica(const char *ini, const char *fim, const cha
  * ("percursos":[[]] when no route is needed). As snprintf: writes at most
  * `cap - 1` bytes and a '\0' into `out` (NULL allowed when `cap` is 0) and
  * returns the length of the whole answer, so a caller can retry with a
- * buffer of that length + 1; or a negative code.
+ * buffer of that length + 1; or a negative code, with `out` holding "" when
+ * `cap` > 0. A cut never splits a character.
  */
 TRV_API int TRV_CHAMADA trv_sugere(const char *ini, const char *fim, char *out, size_t cap);
 

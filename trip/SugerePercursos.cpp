@@ -1,4 +1,4 @@
-#include "trip/SugerePercurso.h"
+#include "trip/SugerePercursos.h"
 
 #include "catalog/uUFClass.h"
 

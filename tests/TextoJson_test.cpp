@@ -1,13 +1,17 @@
 // The answers' JSON strings are written by hand for speed; nlohmann-json,
 // which reads them back everywhere else, is the judge of every byte.
 
-#include "mdfe/RespostaJson.h"
+#include "print/TextoJson.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
+
+using TJson = nlohmann::ordered_json;
 
 std::string ComoNlohmann(const std::string& s)
 {
@@ -45,26 +49,6 @@ TEST(TextoJson, BytesAoAcasoIguaisAoDoNlohmann)
             c = static_cast<char>(bordas[gerador() % sizeof bordas]);
         ASSERT_EQ(Nosso(s), ComoNlohmann(s)) << testing::PrintToString(s);
     }
-}
-
-TEST(RespostaJson, UmObjetoQueONlohmannLe)
-{
-    TAvaliacao a;
-    a.Resultado = TResultado::Invalido;
-    a.Mensagem = TMensagem("A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.");
-    a.UFIni = "RS";
-    a.UFFim = "MG";
-    a.Percurso = std::vector<std::string>{"SC", "PR", "RJ"};
-    a.Modal = 1;
-    a.Problemas.push_back({TRegra::Percurso, a.Mensagem, 663, "Rejeição: Percurso informado inválido"});
-    const std::string nome = "pasta/x\xff.xml";
-    const TJson j = TJson::parse(JsonDaAvaliacao(a, &nome));
-    EXPECT_EQ(j["versao_saida"], 1);
-    EXPECT_EQ(j["arquivo"], "pasta/x\xef\xbf\xbd.xml");
-    EXPECT_EQ(j["arquivoBytes"], "cGFzdGEveP8ueG1s");
-    EXPECT_EQ(j["problemas"][0]["cStat"], 663);
-    EXPECT_EQ(j["sugestoes"], TJson::parse(R"([["SC","PR","MS"],["SC","PR","SP"]])"));
-    EXPECT_EQ(TJson::parse(JsonDaSugestao("RS", "SC"))["percursos"], TJson::parse("[[]]"));
 }
 
 } // namespace

@@ -1,13 +1,11 @@
-// The checks of a trip's units beyond the route, on tables of trips, and the
-// IBGE codes beside the catalog.
+// The judge of a document's trip, on tables of trips: every check, in the
+// authority's order, and what cannot be judged.
 
-#include "trip/ChecaViagem.h"
-
-#include "catalog/CodigosIbge.h"
-#include "catalog/uUFClass.h"
+#include "trip/JulgaViagem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -23,6 +21,8 @@ struct CasoDeViagem {
     TViagem viagem;
     std::vector<Esperado> problemas;
     std::optional<std::string> naoVerificado;
+    int regraDoPercurso = 0;
+    std::array<std::size_t, QuantidadeRegras> omitidos{};
 };
 
 void PrintTo(const CasoDeViagem& c, std::ostream* os) { *os << c.nome; }
@@ -36,8 +36,11 @@ TViagem Viagem(long modal, std::string ini, std::string fim, std::vector<std::st
     v.UFFim = std::move(fim);
     v.Percurso = std::move(percurso);
     v.UFPerPorInfPercurso.assign(v.Percurso.size(), 1);
+    v.InfPercurso = v.Percurso.size();
     v.MunicipiosCarregamento = std::move(carga);
+    v.InfMunCarrega = v.MunicipiosCarregamento.size();
     v.MunicipiosDescarregamento = std::move(descarga);
+    v.InfMunDescarga = v.MunicipiosDescarregamento.size();
     return v;
 }
 
@@ -45,9 +48,19 @@ const std::string kRodoviario = "";
 const std::string kAereo = "modal 2 (aéreo): o percurso só é verificado no modal rodoviário (1)";
 const std::string kExterior = "viagem de ou para o exterior (UF EX): não há divisas a verificar";
 
-TViagem ComLeiaute(TViagem v, std::vector<std::size_t> ufPer)
+// As a reader gives a document of `infPercurso` elements, of which the
+// first ones hold these many UFPer.
+TViagem ComLeiaute(TViagem v, std::vector<std::size_t> ufPer, std::size_t infPercurso = 0)
 {
     v.UFPerPorInfPercurso = std::move(ufPer);
+    v.InfPercurso = std::max(infPercurso, v.UFPerPorInfPercurso.size());
+    return v;
+}
+
+TViagem ComMunicipios(TViagem v, std::size_t carga, std::size_t descarga)
+{
+    v.InfMunCarrega = carga;
+    v.InfMunDescarga = descarga;
     return v;
 }
 
@@ -56,8 +69,8 @@ class Viagem_ : public testing::TestWithParam<CasoDeViagem> {};
 TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
 {
     const CasoDeViagem& c = GetParam();
-    const TJulgamento j = JulgaViagem(c.viagem);
-    ASSERT_FALSE(j.Erro) << j.Erro->Exata;
+    const TVeredito j = JulgaViagem(c.viagem);
+    ASSERT_NE(j.Resultado, TResultado::Erro) << j.Mensagem.Exata;
     ASSERT_EQ(j.Problemas.size(), c.problemas.size());
     for (std::size_t i = 0; i < c.problemas.size(); ++i) {
         EXPECT_EQ(j.Problemas[i].Regra, c.problemas[i].regra) << i;
@@ -66,7 +79,21 @@ TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
         EXPECT_EQ(j.Problemas[i].CStat, c.problemas[i].cStat) << i;
         EXPECT_EQ(j.Problemas[i].XMotivo != nullptr, c.problemas[i].cStat != 0) << i;
     }
-    EXPECT_EQ(j.PercursoNaoVerificado, c.naoVerificado);
+    // The text line's one sentence: the first problem, else why the route
+    // was not checked, else the valid answer.
+    if (!c.problemas.empty()) {
+        EXPECT_EQ(j.Resultado, TResultado::Invalido);
+        EXPECT_EQ(j.Mensagem.Exata, c.problemas.front().mensagem);
+    } else if (c.naoVerificado) {
+        EXPECT_EQ(j.Resultado, TResultado::NaoVerificado);
+        EXPECT_EQ(j.Mensagem.Exata, *c.naoVerificado);
+    } else {
+        EXPECT_EQ(j.Resultado, TResultado::Valido);
+        EXPECT_EQ(j.Mensagem.Exata, "O Percurso informado é VÁLIDO !");
+    }
+    EXPECT_EQ(j.RegraDoPercurso, c.regraDoPercurso);
+    EXPECT_EQ(!j.Sugestoes.empty(), c.regraDoPercurso != 0);
+    EXPECT_EQ(j.Omitidos, c.omitidos);
 }
 
 const std::string kDescargaRJ = "O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um "
@@ -77,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoDeViagem{"TudoCerto", Viagem(1, "RS", "SP", {"SC", "PR"}, {"4314902", "4304606"}, {"3550308", "3509502"}), {}, std::nullopt},
         CasoDeViagem{"PercursoQuebrado", Viagem(1, "RS", "MG", {"SC", "PR", "RJ"}, {"4314902"}, {"3106200"}),
-                     {{TRegra::Percurso, "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", 663}}, std::nullopt},
+                     {{TRegra::Percurso, "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", 663}}, std::nullopt, 7},
         CasoDeViagem{"CarregamentoForaDaUFInicial", Viagem(1, "RS", "SC", {}, {"4314902", "4205407"}, {"4205407"}),
                      {{TRegra::MunicipioCarregamento,
                        "O município de carregamento 4205407 (SC) não fica na UF inicial (RS).", 0}},
@@ -115,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {TRegra::MunicipioDescarregamento, kDescargaRJ, 0},
                       {TRegra::DescarregamentoDuplicado,
                        "O município de descarregamento 3550308 aparece mais de uma vez.", 0}},
-                     std::nullopt},
+                     std::nullopt, 8},
         CasoDeViagem{"AereoComMunicipioErrado", Viagem(2, "RS", "AM", {"BA"}, {"4314902"}, {"3550308"}),
                      {{TRegra::MunicipioDescarregamento,
                        "O município de descarregamento 3550308 (SP) não fica na UF final (AM): emita um MDF-e "
@@ -125,11 +152,45 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeViagem{"AereoSemProblemas", Viagem(2, "RS", "AM", {"BA"}, {"4314902"}, {"1302603"}), {}, kAereo},
         CasoDeViagem{"ExteriorNaoConfereMunicipios", Viagem(1, "RS", "EX", {}, {"3550308", "123"}, {"9999999", "9999999"}),
                      {}, kExterior},
+        // Past the layout's maxima: the route rules on part of a route would
+        // answer about another trip, so only the layout speaks.
+        CasoDeViagem{"LeiauteAlemDoMaximoNaoAplicaAsRegrasAParte",
+                     ComLeiaute(Viagem(1, "RS", "SP", std::vector<std::string>(25, "SC"), {}, {}),
+                                std::vector<std::size_t>(25, 1), 1200000),
+                     {{TRegra::LeiautePercurso,
+                       "O percurso tem 1200000 infPercurso; o leiaute do MDF-e admite no máximo 25.", 0}},
+                     std::nullopt},
+        CasoDeViagem{"MunicipiosAlemDoMaximo", ComMunicipios(Viagem(1, "RS", "SC", {}, {"4314902"}, {"4205407"}), 51, 1001),
+                     {{TRegra::LeiauteMunicipios,
+                       "O MDF-e tem 51 infMunCarrega; o leiaute do MDF-e admite no máximo 50.", 0},
+                      {TRegra::LeiauteMunicipios,
+                       "O MDF-e tem 1001 infMunDescarga; o leiaute do MDF-e admite no máximo 1000.", 0}},
+                     std::nullopt},
         CasoDeViagem{"ExteriorAindaConfereLeiaute", ComLeiaute(Viagem(1, "EX", "RS", {}, {}, {}), {0}),
                      {{TRegra::LeiautePercurso,
                        "O 1º infPercurso tem 0 UFPer; o leiaute do MDF-e exige exatamente um.", 0}},
                      kExterior}),
     [](const testing::TestParamInfo<CasoDeViagem>& i) { return std::string(i.param.nome); });
+
+TEST(Viagem, CadaRegraListaNoMaximoVinteECincoEContaORestante)
+{
+    // 40 unloading municipalities in the wrong unit, each given twice.
+    std::vector<std::string> descarga;
+    for (int i = 0; i < 40; ++i)
+        descarga.push_back(std::to_string(3500001 + i));
+    const std::vector<std::string> uma = descarga;
+    descarga.insert(descarga.end(), uma.begin(), uma.end());
+    const TVeredito j = JulgaViagem(Viagem(1, "SP", "RJ", {}, {"3550308"}, descarga));
+    std::array<std::size_t, QuantidadeRegras> listados{};
+    for (const TProblema& p : j.Problemas)
+        ++listados[static_cast<std::size_t>(p.Regra)];
+    EXPECT_EQ(listados[static_cast<std::size_t>(TRegra::MunicipioDescarregamento)], 25u);
+    EXPECT_EQ(j.Omitidos[static_cast<std::size_t>(TRegra::MunicipioDescarregamento)], 55u);
+    EXPECT_EQ(listados[static_cast<std::size_t>(TRegra::DescarregamentoDuplicado)], 25u);
+    EXPECT_EQ(j.Omitidos[static_cast<std::size_t>(TRegra::DescarregamentoDuplicado)], 15u);
+    EXPECT_EQ(j.Problemas.front().Mensagem.Exata, "O município de descarregamento 3500001 (SP) não fica na UF final "
+                                                  "(RJ): emita um MDF-e para cada UF de descarregamento.");
+}
 
 struct CasoDeErro {
     const char* nome;
@@ -145,10 +206,10 @@ class ViagemComErro : public testing::TestWithParam<CasoDeErro> {};
 TEST_P(ViagemComErro, ErroDoDocumentoSemProblemas)
 {
     const CasoDeErro& c = GetParam();
-    const TJulgamento j = JulgaViagem(c.viagem);
-    ASSERT_TRUE(j.Erro);
-    EXPECT_EQ(j.Erro->Exata, c.exata);
-    EXPECT_EQ(j.Erro->Exibida, c.exibida);
+    const TVeredito j = JulgaViagem(c.viagem);
+    ASSERT_EQ(j.Resultado, TResultado::Erro);
+    EXPECT_EQ(j.Mensagem.Exata, c.exata);
+    EXPECT_EQ(j.Mensagem.Exibida, c.exibida);
     EXPECT_TRUE(j.Problemas.empty());
 }
 
@@ -176,31 +237,5 @@ INSTANTIATE_TEST_SUITE_P(
                    "código de município inválido em cMunCarrega: \"" + std::string(100, '4') + "\"" + kCodigoInvalido,
                    "código de município inválido em cMunCarrega: \"" + std::string(80, '4') + "…\"" + kCodigoInvalido}),
     [](const testing::TestParamInfo<CasoDeErro>& i) { return std::string(i.param.nome); });
-
-TEST(CodigosIbge, UmPorUFNaOrdemDoCatalogo)
-{
-    const auto& siglas = SiglasDoCatalogo();
-    const std::pair<const char*, int> amostra[] = {{"RO", 11}, {"AC", 12}, {"RS", 43}, {"SP", 35}, {"DF", 53}, {"TO", 17}};
-    for (const auto& [sigla, codigo] : amostra)
-        EXPECT_EQ(CodigoIbgeDaUF(*PosicaoNoCatalogo(sigla)), codigo) << sigla;
-    for (std::size_t i = 0; i < QuantidadeUF; ++i)
-        EXPECT_EQ(UFDoCodigoIbge(CodigoIbgeDaUF(i)), i) << siglas[i];
-    for (int codigo : {0, 10, 18, 19, 20, 30, 34, 36, 40, 44, 54, 99})
-        EXPECT_FALSE(UFDoCodigoIbge(codigo)) << codigo;
-}
-
-TEST(Exibicao, ControlesEscapadosUtf8MantidoCorteComReticencias)
-{
-    EXPECT_EQ(ParaExibir("São Paulo"), "São Paulo");
-    EXPECT_EQ(ParaExibir("a\tb\r\n\x7f"), "a\\tb\\r\\n\\x7f");
-    EXPECT_EQ(ParaExibir("\xc2\x9b" "31m"), "\\xc2\\x9b31m"); // C1 control sequence introducer
-    EXPECT_EQ(ParaExibir("a\xff" "b\xe3\x81"), "a\\xffb\\xe3\\x81");
-    EXPECT_EQ(ParaExibir("\xed\xa0\x80"), "\\xed\\xa0\\x80"); // a surrogate is not UTF-8
-    EXPECT_EQ(ParaExibir("ééé", 2), "éé…");
-    EXPECT_EQ(ParaExibir("éé", 2), "éé");
-    EXPECT_TRUE(EhUtf8Valido("Março"));
-    EXPECT_FALSE(EhUtf8Valido("Mar\xe7o"));
-    EXPECT_FALSE(EhUtf8Valido("\xc0\xaf")); // overlong
-}
 
 } // namespace

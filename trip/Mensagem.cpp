@@ -1,4 +1,4 @@
-#include "trip/Exibicao.h"
+#include "trip/Mensagem.h"
 
 #include <cstdint>
 

@@ -1,6 +1,4 @@
-#include "mdfe/LeituraMdfe.h"
-
-#include "window/VerificaPercurso.h"
+#include "mdfe/LeMdfe.h"
 
 #include <pugixml.hpp>
 
@@ -207,44 +205,40 @@ std::string PosicaoNoArquivo(const char* dados, std::size_t tamanho, pugi::xml_e
 
 } // namespace
 
-TAvaliacao Erro(TMensagem motivo)
-{
-    TAvaliacao a;
-    a.Resultado = TResultado::Erro;
-    a.Mensagem = std::move(motivo);
-    return a;
-}
-
 std::string MensagemGrandeDemais()
 {
     return "arquivo grande demais para um MDF-e (mais de " + std::to_string(kMaiorDocumento / (1024 * 1024))
         + " MiB)";
 }
 
-TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
+TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
 {
+    TLeituraMdfe lido;
+    const auto falha = [&lido](TMensagem motivo) {
+        lido.Falha = std::move(motivo);
+        return std::move(lido);
+    };
     if (tamanho == 0)
-        return Erro(TMensagem("arquivo vazio"));
+        return falha(TMensagem("arquivo vazio"));
     if (tamanho > kMaiorDocumento)
-        return Erro(TMensagem(MensagemGrandeDemais()));
+        return falha(TMensagem(MensagemGrandeDemais()));
     pugi::xml_document doc;
     // Entities other than the five of XML are never expanded by pugixml, and
     // nothing is fetched; the DOCTYPE is skipped. pugixml parses its own
     // copy, so the bytes stay as read for naming where an error is.
     const pugi::xml_parse_result r = doc.load_buffer(dados, tamanho, pugi::parse_default, pugi::encoding_auto);
     if (!r)
-        return Erro(TMensagem("XML malformado " + PosicaoNoArquivo(dados, tamanho, r.encoding, r.offset) + ": "
-                              + DescricaoDoErroXml(r.status)));
+        return falha(TMensagem("XML malformado " + PosicaoNoArquivo(dados, tamanho, r.encoding, r.offset) + ": "
+                               + DescricaoDoErroXml(r.status)));
 
     TEscopo escopo;
     const pugi::xml_node mdfe = BuscaMdfe(doc, escopo);
     if (!mdfe)
-        return Erro(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));
+        return falha(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));
     pugi::xml_node inf;
     bool temIde = false, temIni = false, temFim = false, temModal = false;
     std::string modal;
-    TViagem v;
-    TAvaliacao a;
+    TViagem& v = lido.Viagem;
     ParaCadaFilho(escopo, mdfe, [&](pugi::xml_node n) {
         if (!escopo.Eh(n, "infMDFe"))
             return true;
@@ -252,7 +246,7 @@ TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
         const std::string id = n.attribute("Id").value();
         if (id.size() == 48 && id.compare(0, 4, "MDFe") == 0
             && std::all_of(id.begin() + 4, id.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            a.Chave = id.substr(4);
+            lido.Chave = id.substr(4);
         bool temDoc = false;
         ParaCadaFilho(escopo, n, [&](pugi::xml_node filho) {
             if (!temIde && escopo.Eh(filho, "ide")) {
@@ -268,27 +262,31 @@ TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
                         temModal = true;
                         modal = Texto(c);
                     } else if (escopo.Eh(c, "infPercurso")) {
-                        std::size_t ufs = 0;
-                        ParaCadaFilho(escopo, c, [&](pugi::xml_node uf) {
-                            if (escopo.Eh(uf, "UFPer") && ufs++ == 0)
-                                v.Percurso.push_back(Texto(uf));
-                            return true;
-                        });
-                        v.UFPerPorInfPercurso.push_back(ufs);
-                    } else if (escopo.Eh(c, "infMunCarrega")) {
-                        ParaCadaFilho(escopo, c, [&](pugi::xml_node m) {
-                            if (!escopo.Eh(m, "cMunCarrega"))
+                        // Past the layout's maximum only the count goes on.
+                        if (v.InfPercurso++ < kMaximoInfPercurso) {
+                            std::size_t ufs = 0;
+                            ParaCadaFilho(escopo, c, [&](pugi::xml_node uf) {
+                                if (escopo.Eh(uf, "UFPer") && ufs++ == 0)
+                                    v.Percurso.push_back(Texto(uf));
                                 return true;
-                            v.MunicipiosCarregamento.push_back(Texto(m));
-                            return false;
-                        });
+                            });
+                            v.UFPerPorInfPercurso.push_back(ufs);
+                        }
+                    } else if (escopo.Eh(c, "infMunCarrega")) {
+                        if (v.InfMunCarrega++ < kMaximoInfMunCarrega)
+                            ParaCadaFilho(escopo, c, [&](pugi::xml_node m) {
+                                if (!escopo.Eh(m, "cMunCarrega"))
+                                    return true;
+                                v.MunicipiosCarregamento.push_back(Texto(m));
+                                return false;
+                            });
                     }
                     return true;
                 });
             } else if (!temDoc && escopo.Eh(filho, "infDoc")) {
                 temDoc = true;
                 ParaCadaFilho(escopo, filho, [&](pugi::xml_node d) {
-                    if (escopo.Eh(d, "infMunDescarga"))
+                    if (escopo.Eh(d, "infMunDescarga") && v.InfMunDescarga++ < kMaximoInfMunDescarga)
                         // The code comes first; the documents after it are not needed.
                         ParaCadaFilho(escopo, d, [&](pugi::xml_node m) {
                             if (!escopo.Eh(m, "cMunDescarga"))
@@ -304,45 +302,21 @@ TAvaliacao AvaliaDocumento(const char* dados, std::size_t tamanho)
         return false; // the first infMDFe is the one
     });
     if (!inf)
-        return Erro(TMensagem("falta o elemento infMDFe"));
-
-    // From here an error keeps what was read before it.
-    const auto erro = [&a](TMensagem motivo) {
-        a.Resultado = TResultado::Erro;
-        a.Mensagem = std::move(motivo);
-        return a;
-    };
+        return falha(TMensagem("falta o elemento infMDFe"));
     if (!temIde)
-        return erro(TMensagem("falta o elemento ide em infMDFe"));
+        return falha(TMensagem("falta o elemento ide em infMDFe"));
     if (!temIni || !temFim)
-        return erro(TMensagem(!temIni ? "falta o elemento UFIni" : "falta o elemento UFFim"));
-    a.UFIni = v.UFIni;
-    a.UFFim = v.UFFim;
-    a.Percurso = v.Percurso;
+        return falha(TMensagem(!temIni ? "falta o elemento UFIni" : "falta o elemento UFFim"));
+    lido.TemUFs = true;
     if (!temModal)
-        return erro(TMensagem("falta o elemento modal"));
-    a.Modal = Numero(modal);
-    if (!a.Modal) {
+        return falha(TMensagem("falta o elemento modal"));
+    const std::optional<long> numero = Numero(modal);
+    if (!numero) {
         TMensagem m("modal inválido: ");
         m.Citando(modal);
-        return erro(std::move(m));
+        return falha(std::move(m));
     }
-    v.Modal = *a.Modal;
-
-    TJulgamento j = JulgaViagem(v);
-    a.Viagem = std::move(v);
-    if (j.Erro)
-        return erro(std::move(*j.Erro));
-    a.Problemas = std::move(j.Problemas);
-    if (!a.Problemas.empty()) {
-        a.Resultado = TResultado::Invalido;
-        a.Mensagem = a.Problemas.front().Mensagem;
-    } else if (j.PercursoNaoVerificado) {
-        a.Resultado = TResultado::NaoVerificado;
-        a.Mensagem = TMensagem(*j.PercursoNaoVerificado);
-    } else {
-        a.Resultado = TResultado::Valido;
-        a.Mensagem = TMensagem(kPercursoValido);
-    }
-    return a;
+    v.Modal = *numero;
+    lido.TemModal = true;
+    return lido;
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+// The files of the batch, on each platform: which documents the paths name,
+// and their bytes, within the size limit. Lists and reads, nothing else.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TDocumento {
+    enum class TOrigem { Arquivo, ArquivoDaPasta, EntradaPadrao, Fifo };
+    std::string Caminho;
+    TOrigem Origem = TOrigem::Arquivo;
+    std::optional<std::string> Inacessivel; // why the entry cannot be examined, or is no file to read
+};
+
+// The documents under the paths given, in the order given. Like grep -r:
+// links named on the command line are followed, links met inside a folder
+// are not; folders are searched for names ending in ".xml" (any case), each
+// folder's documents sorted by path, a component at a time; a folder
+// reached again (bind mounts) is not walked twice. FIFOs, devices and
+// sockets inside folders are never opened. `semDocumentos` receives each
+// folder given that held nothing.
+std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos,
+                                        std::vector<std::string>& semDocumentos);
+
+// Reads the document into `bytes` (reused between calls; `tamanho` bytes of
+// it are the document). Stops past kMaiorDocumento, which the reader then
+// refuses. Returns why it could not be read, or nothing.
+std::optional<std::string> LeArquivo(const TDocumento& documento, std::vector<char>& bytes, std::size_t& tamanho);
+
+// CPUs this process may run on, at most `teto`.
+unsigned TarefasPadrao(unsigned teto = 8);
+
+// What the platforms' sides share. ------------------------------------------
+
+// Whether a name ends in ".xml", in any case.
+bool TerminaEmXml(const std::string& nome);
+
+// Orders paths a component at a time, so that a folder's documents come
+// before those of a sibling whose name merely starts the same way; the same
+// order on every system. `separadores` are the characters that end a
+// component ("/" on POSIX, "/\\" on Windows).
+bool AntesNoCaminho(const std::string& a, const std::string& b, const char* separadores);
+
+// The documents found under one folder given, sorted and appended; a folder
+// with none is noted.
+void AcrescentaPasta(std::vector<TDocumento>& saida, std::vector<TDocumento> daPasta, const std::string& pasta,
+                     std::vector<std::string>& semDocumentos, const char* separadores);
+
+// Fills `bytes` through le(destino, cabe), which returns the bytes read, 0
+// at the end or less on an error, stopping past kMaiorDocumento; false on an
+// error.
+template <typename F>
+bool LeLimitado(F le, std::vector<char>& bytes, std::size_t& tamanho, std::size_t limite)
+{
+    tamanho = 0;
+    for (;;) {
+        if (bytes.size() < tamanho + 65536) {
+            const std::size_t dobro = bytes.size() * 2 > tamanho + 65536 ? bytes.size() * 2 : tamanho + 65536;
+            bytes.resize(dobro < limite + 65536 ? dobro : limite + 65536);
+        }
+        const std::size_t resta = limite + 1 - tamanho;
+        const long long lido = le(bytes.data() + tamanho, bytes.size() - tamanho < resta ? bytes.size() - tamanho : resta);
+        if (lido < 0)
+            return false;
+        if (lido == 0)
+            return true;
+        tamanho += static_cast<std::size_t>(lido);
+        if (tamanho > limite)
+            return true;
+    }
+}

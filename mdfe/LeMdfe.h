@@ -1,0 +1,34 @@
+#pragma once
+
+// Reads the trip of one MDF-e XML document (pugixml): bytes in, the fields
+// out, or why none could be read, with its place in the file. Judges
+// nothing, touches no file: the bytes are given.
+
+#include "trip/Mensagem.h"
+#include "trip/Viagem.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// No MDF-e comes near this; a larger document is refused unread.
+inline constexpr std::size_t kMaiorDocumento = 16u * 1024u * 1024u;
+
+inline constexpr const char* kNamespaceMdfe = "http://www.portalfiscal.inf.br/mdfe";
+
+struct TLeituraMdfe {
+    // Why the document gives no trip; what was read before it stays below.
+    std::optional<TMensagem> Falha;
+    std::optional<std::string> Chave; // the 44 digits of the Id, when well formed
+    bool TemUFs = false;   // UFIni, UFFim and the route were read
+    bool TemModal = false; // and the modal
+    TViagem Viagem;        // complete when there is no Falha
+};
+
+// "arquivo grande demais para um MDF-e (mais de 16 MiB)"
+std::string MensagemGrandeDemais();
+
+// Any byte string is accepted and left unchanged; more than kMaiorDocumento
+// bytes is a failure, as for a file. The first MDFe element of the document
+// is the one read. Time and memory are linear in the size.
+TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho);

@@ -1,0 +1,116 @@
+#include "print/JsonDoDocumento.h"
+
+#include "print/TextoJson.h"
+
+namespace {
+
+std::string Base64(std::string_view bytes)
+{
+    static const char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string s;
+    const auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
+        for (int k = 18; k >= 0; k -= 6)
+            s += kAlfabeto[(v >> k) & 63];
+    }
+    if (i < bytes.size()) {
+        const bool dois = i + 1 < bytes.size();
+        const unsigned v = (b(i) << 16) | (dois ? b(i + 1) << 8 : 0);
+        s += kAlfabeto[(v >> 18) & 63];
+        s += kAlfabeto[(v >> 12) & 63];
+        s += dois ? kAlfabeto[(v >> 6) & 63] : '=';
+        s += '=';
+    }
+    return s;
+}
+
+void AcrescentaLido(std::string& s, const TLeituraMdfe& lido)
+{
+    if (lido.Chave) {
+        AcrescentaChave(s, "chave");
+        AcrescentaTextoJson(s, *lido.Chave);
+    }
+    if (lido.TemUFs) {
+        AcrescentaChave(s, "ufIni");
+        AcrescentaTextoJson(s, lido.Viagem.UFIni);
+        AcrescentaChave(s, "ufFim");
+        AcrescentaTextoJson(s, lido.Viagem.UFFim);
+        AcrescentaChave(s, "percurso");
+        AcrescentaListaJson(s, lido.Viagem.Percurso);
+    }
+    if (lido.TemModal) {
+        AcrescentaChave(s, "modal");
+        s += std::to_string(lido.Viagem.Modal);
+    }
+}
+
+void AcrescentaJulgamento(std::string& s, const TVeredito& v)
+{
+    AcrescentaChave(s, "problemas");
+    s += '[';
+    for (std::size_t i = 0; i < v.Problemas.size(); ++i) {
+        const TProblema& p = v.Problemas[i];
+        s += i ? ",{\"regra\":" : "{\"regra\":";
+        AcrescentaTextoJson(s, NomeDaRegra(p.Regra));
+        AcrescentaChave(s, "mensagem");
+        AcrescentaTextoJson(s, p.Mensagem.Exata);
+        if (p.CStat != 0) {
+            AcrescentaChave(s, "cStat");
+            s += std::to_string(p.CStat);
+            AcrescentaChave(s, "xMotivo");
+            AcrescentaTextoJson(s, p.XMotivo);
+        }
+        s += '}';
+    }
+    s += ']';
+    bool omitidos = false;
+    for (std::size_t r = 0; r < QuantidadeRegras; ++r) {
+        if (v.Omitidos[r] == 0)
+            continue;
+        s += omitidos ? "," : ",\"problemas_omitidos\":{";
+        omitidos = true;
+        AcrescentaTextoJson(s, NomeDaRegra(static_cast<TRegra>(r)));
+        s += ':';
+        s += std::to_string(v.Omitidos[r]);
+    }
+    if (omitidos)
+        s += '}';
+    if (v.RegraDoPercurso != 0) {
+        AcrescentaChave(s, "sugestoes");
+        s += '[';
+        for (std::size_t i = 0; i < v.Sugestoes.size(); ++i) {
+            if (i)
+                s += ',';
+            AcrescentaListaJson(s, v.Sugestoes[i]);
+        }
+        s += ']';
+    }
+}
+
+} // namespace
+
+std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& v, const std::string* arquivo)
+{
+    std::string s = InicioDaResposta();
+    s.reserve(512);
+    if (arquivo) {
+        AcrescentaChave(s, "arquivo");
+        AcrescentaTextoJson(s, *arquivo);
+        if (!EhUtf8Valido(*arquivo)) {
+            AcrescentaChave(s, "arquivoBytes");
+            AcrescentaTextoJson(s, Base64(*arquivo));
+        }
+    }
+    AcrescentaChave(s, "resultado");
+    AcrescentaTextoJson(s, NomeDoResultado(v.Resultado));
+    AcrescentaChave(s, "mensagem");
+    AcrescentaTextoJson(s, v.Mensagem.Exata);
+    if (lido)
+        AcrescentaLido(s, *lido);
+    if (v.Resultado != TResultado::Erro)
+        AcrescentaJulgamento(s, v);
+    s += '}';
+    return s;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// A document's answer as one JSON object on one line, the same for the
+// command line and the C interface.
+
+#include "mdfe/LeMdfe.h"
+#include "trip/Veredito.h"
+
+#include <string>
+
+// versao_saida, then, when a file is named, arquivo (and arquivoBytes, the
+// name in base64, when the name is not UTF-8), then resultado, mensagem,
+// and of what was read (`lido` may be null: a file that could not be read)
+// chave, ufIni, ufFim, percurso and modal, each when known; then, when the
+// trip was judged, problemas, problemas_omitidos (when a rule listed fewer
+// than it found) and sugestoes (when the route rules were broken).
+std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& veredito, const std::string* arquivo = nullptr);

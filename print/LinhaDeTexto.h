@@ -1,0 +1,15 @@
+#pragma once
+
+// A verdict as a line of text for a terminal: what a file or a trip given
+// by hand answers. Text taken from a file comes made safe to print.
+
+#include "trip/Veredito.h"
+
+#include <string>
+
+// "CAMINHO: sentence", with "não verificado: " or "erro: " before the
+// sentence when the verdict is one of those; the path shown safely, uncut.
+std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& veredito);
+
+// The sentence of a trip given by hand, as the window shows it.
+std::string LinhaDoPercurso(const TVeredito& veredito);

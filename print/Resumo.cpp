@@ -1,0 +1,37 @@
+#include "print/Resumo.h"
+
+#include "print/TextoJson.h"
+
+std::string ResumoEmTexto(const TResumo& c)
+{
+    std::string s = std::to_string(c.Documentos) + " documento(s): " + std::to_string(c.Por[0]) + " válido(s), "
+        + std::to_string(c.Por[1]) + " inválido(s), " + std::to_string(c.Por[2]) + " não verificado(s), "
+        + std::to_string(c.Por[3]) + " erro(s)";
+    std::string regras;
+    for (std::size_t r = 0; r < QuantidadeRegras; ++r)
+        if (c.Regras[r] > 0)
+            regras += (regras.empty() ? "" : ", ") + std::string(NomeDaRegra(static_cast<TRegra>(r))) + " "
+                + std::to_string(c.Regras[r]);
+    if (!regras.empty())
+        s += "; regras desrespeitadas: " + regras;
+    return s;
+}
+
+std::string ResumoEmJson(const TResumo& c)
+{
+    std::string s = InicioDaResposta() + ",\"resumo\":{\"documentos\":" + std::to_string(c.Documentos);
+    const char* nomes[] = {"validos", "invalidos", "nao_verificados", "erros"};
+    for (std::size_t i = 0; i < QuantidadeResultados; ++i) {
+        AcrescentaChave(s, nomes[i]);
+        s += std::to_string(c.Por[i]);
+    }
+    AcrescentaChave(s, "regras");
+    for (std::size_t r = 0; r < QuantidadeRegras; ++r) {
+        s += r ? "," : "{";
+        AcrescentaTextoJson(s, NomeDaRegra(static_cast<TRegra>(r)));
+        s += ':';
+        s += std::to_string(c.Regras[r]);
+    }
+    s += "}}}";
+    return s;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The summary of a batch of documents, in text and in JSON.
+
+#include "trip/Veredito.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+struct TResumo {
+    std::size_t Documentos = 0;
+    std::array<std::size_t, QuantidadeResultados> Por{};  // by result, in TResultado's order
+    std::array<std::size_t, QuantidadeRegras> Regras{};   // documents that broke each rule
+};
+
+// "N documento(s): a válido(s), b inválido(s), c não verificado(s), d
+// erro(s)", then "; regras desrespeitadas: " and the rules broken, if any.
+std::string ResumoEmTexto(const TResumo& resumo);
+
+// {"versao_saida":1,"resumo":{"documentos":…,"validos":…,…,"regras":{…}}}
+std::string ResumoEmJson(const TResumo& resumo);

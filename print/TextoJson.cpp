@@ -1,0 +1,96 @@
+#include "print/TextoJson.h"
+
+void AcrescentaTextoJson(std::string& saida, std::string_view t)
+{
+    static const char kHex[] = "0123456789abcdef";
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    saida += '"';
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const unsigned char c = byte(i);
+        if (c < 0x80) {
+            switch (c) {
+            case '"': saida += "\\\""; break;
+            case '\\': saida += "\\\\"; break;
+            case '\b': saida += "\\b"; break;
+            case '\f': saida += "\\f"; break;
+            case '\n': saida += "\\n"; break;
+            case '\r': saida += "\\r"; break;
+            case '\t': saida += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    saida += "\\u00";
+                    saida += kHex[c >> 4];
+                    saida += kHex[c & 0x0F];
+                } else {
+                    saida += static_cast<char>(c);
+                }
+            }
+            ++i;
+            continue;
+        }
+        // Well-formed sequences (Unicode's table of them): the first byte
+        // gives the length and the range of the second.
+        std::size_t tamanho = 0;
+        unsigned char menor = 0x80, maior = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            tamanho = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            tamanho = 3;
+            menor = c == 0xE0 ? 0xA0 : 0x80;
+            maior = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            tamanho = 4;
+            menor = c == 0xF0 ? 0x90 : 0x80;
+            maior = c == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (tamanho == 0) {
+            saida += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        std::size_t k = i + 1;
+        bool inteira = true;
+        for (; k < i + tamanho; ++k) {
+            if (k >= t.size() || byte(k) < menor || byte(k) > maior) {
+                inteira = false;
+                break;
+            }
+            menor = 0x80;
+            maior = 0xBF;
+        }
+        if (inteira) {
+            saida.append(t.substr(i, tamanho));
+            i += tamanho;
+        } else {
+            // One replacement for the broken start; the byte that broke it
+            // is read again as a start of its own.
+            saida += "\xEF\xBF\xBD";
+            i = k;
+        }
+    }
+    saida += '"';
+}
+
+void AcrescentaChave(std::string& saida, const char* chave)
+{
+    saida += ",\"";
+    saida += chave;
+    saida += "\":";
+}
+
+void AcrescentaListaJson(std::string& saida, const std::vector<std::string>& itens)
+{
+    saida += '[';
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (i)
+            saida += ',';
+        AcrescentaTextoJson(saida, itens[i]);
+    }
+    saida += ']';
+}
+
+std::string InicioDaResposta()
+{
+    return "{\"versao_saida\":" + std::to_string(kVersaoSaida);
+}

@@ -1,0 +1,122 @@
+// The reader on its own, over the committed documents: the fields each one
+// gives, or why it gives none. No rule is applied here.
+
+#include "mdfe/LeMdfe.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+namespace {
+
+struct Campos {
+    std::string ini, fim;
+    std::vector<std::string> percurso;
+    long modal;
+    std::vector<std::string> carga, descarga;
+};
+
+struct CasoDeLeitura {
+    const char* arquivo;
+    std::optional<Campos> campos;  // when the document gives a trip
+    std::string falha;             // otherwise, why not
+};
+
+void PrintTo(const CasoDeLeitura& c, std::ostream* os) { *os << c.arquivo; }
+
+std::string Le(const std::string& nome)
+{
+    std::ifstream f(std::string(FIXTURES_DIR) + "/" + nome, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+class Leitura : public testing::TestWithParam<CasoDeLeitura> {};
+
+TEST_P(Leitura, CamposOuOMotivo)
+{
+    const CasoDeLeitura& c = GetParam();
+    const std::string bytes = Le(c.arquivo);
+    ASSERT_FALSE(bytes.empty());
+    const TLeituraMdfe lido = LeMdfe(bytes.data(), bytes.size());
+    if (!c.campos) {
+        ASSERT_TRUE(lido.Falha);
+        EXPECT_EQ(lido.Falha->Exata, c.falha);
+        return;
+    }
+    ASSERT_FALSE(lido.Falha) << lido.Falha->Exata;
+    const TViagem& v = lido.Viagem;
+    EXPECT_EQ(v.UFIni, c.campos->ini);
+    EXPECT_EQ(v.UFFim, c.campos->fim);
+    EXPECT_EQ(v.Percurso, c.campos->percurso);
+    EXPECT_EQ(v.UFPerPorInfPercurso.size(), v.InfPercurso);
+    EXPECT_EQ(v.Modal, c.campos->modal);
+    EXPECT_EQ(v.MunicipiosCarregamento, c.campos->carga);
+    EXPECT_EQ(v.MunicipiosDescarregamento, c.campos->descarga);
+    EXPECT_EQ(lido.Chave.value_or("").size(), 44u);
+}
+
+const std::string kNaoEhMdfe = "não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, Leitura,
+    testing::Values(
+        CasoDeLeitura{"valido-mdfeProc.xml", Campos{"RS", "SP", {"SC", "PR"}, 1, {"4314902"}, {"3550308"}}, ""},
+        CasoDeLeitura{"versao1-enviMDFe.xml", Campos{"PR", "SC", {}, 1, {"4106902"}, {"4205407"}}, ""},
+        CasoDeLeitura{"prefixo.xml", Campos{"DF", "BA", {"GO"}, 1, {"5300108"}, {"2927408"}}, ""},
+        CasoDeLeitura{"bom.xml", Campos{"RS", "SC", {}, 1, {"4314902"}, {"4205407"}}, ""},
+        CasoDeLeitura{"crlf.xml", Campos{"RS", "PR", {"SC"}, 1, {"4314902"}, {"4106902"}}, ""},
+        CasoDeLeitura{"latin1.xml", Campos{"SP", "RS", {"PR", "SC"}, 1, {"3550308"}, {"4314902"}}, ""},
+        CasoDeLeitura{"espacos.xml", Campos{"RS", "PR", {" SC"}, 1, {"4314902"}, {"4106902"}}, ""},
+        CasoDeLeitura{"aereo.xml", Campos{"RS", "AM", {"BA"}, 2, {"4314902"}, {"1302603"}}, ""},
+        CasoDeLeitura{"leiaute-dois-ufper.xml", Campos{"RS", "PR", {"SC"}, 1, {"4314902"}, {"4106902"}}, ""},
+        CasoDeLeitura{"descarregamento-duplicado.xml",
+                      Campos{"SP", "RJ", {}, 1, {"3550308"}, {"3304557", "3303302", "3304557"}}, ""},
+        CasoDeLeitura{"nfe.xml", std::nullopt, kNaoEhMdfe},
+        CasoDeLeitura{"sem-namespace.xml", std::nullopt, kNaoEhMdfe},
+        CasoDeLeitura{"sem-uffim.xml", std::nullopt, "falta o elemento UFFim"}),
+    [](const testing::TestParamInfo<CasoDeLeitura>& i) {
+        std::string nome;
+        for (const char* c = i.param.arquivo; *c && *c != '.'; ++c)
+            nome += *c == '-' ? '_' : *c;
+        return nome;
+    });
+
+TEST(Leitura, FalhaGuardaOQueFoiLidoAntes)
+{
+    const std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>x</modal>"
+                            "<UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+    const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
+    ASSERT_TRUE(lido.Falha);
+    EXPECT_EQ(lido.Falha->Exata, "modal inválido: \"x\"");
+    EXPECT_TRUE(lido.TemUFs);
+    EXPECT_FALSE(lido.TemModal);
+    EXPECT_EQ(lido.Viagem.UFFim, "SC");
+}
+
+// A hostile document of many thousand route entries and municipalities keeps
+// no more than the layout admits, and counts the rest.
+TEST(Leitura, NadaAlemDosMaximosDoLeiaute)
+{
+    std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal>"
+                      "<UFIni>RS</UFIni><UFFim>PR</UFFim>";
+    for (int i = 0; i < 60000; ++i)
+        xml += "<infPercurso><UFPer>SC</UFPer></infPercurso><infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>";
+    xml += "</ide><infDoc>";
+    for (int i = 0; i < 60000; ++i)
+        xml += "<infMunDescarga><cMunDescarga>4106902</cMunDescarga></infMunDescarga>";
+    xml += "</infDoc></infMDFe></MDFe>";
+    const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
+    ASSERT_FALSE(lido.Falha);
+    const TViagem& v = lido.Viagem;
+    EXPECT_EQ(v.InfPercurso, 60000u);
+    EXPECT_EQ(v.Percurso.size(), kMaximoInfPercurso);
+    EXPECT_EQ(v.UFPerPorInfPercurso.size(), kMaximoInfPercurso);
+    EXPECT_EQ(v.InfMunCarrega, 60000u);
+    EXPECT_EQ(v.MunicipiosCarregamento.size(), kMaximoInfMunCarrega);
+    EXPECT_EQ(v.InfMunDescarga, 60000u);
+    EXPECT_EQ(v.MunicipiosDescarregamento.size(), kMaximoInfMunDescarga);
+}
+
+} // namespace

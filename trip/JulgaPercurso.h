@@ -1,0 +1,32 @@
+#pragma once
+
+// The route rules as every front-end asks them: the one check of a sigla
+// given from outside, and the rules' verdict with the number of the rule
+// broken beside its sentence. The only place that turns the rules'
+// exception into an answer.
+
+#include "trip/Veredito.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whether a sigla given from outside names one of the 27 units, compared
+// exactly (case counts, no trimming).
+bool SiglaConhecida(std::string_view sigla);
+
+// "UF desconhecida: " and the first of the siglas, in order, that names no
+// unit, shown safely; nothing when all name one.
+std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& F,
+                                       const std::vector<std::string>& route = {});
+
+// A trip given by hand (the command line, the C interface). Every sigla must
+// name a unit: the first that does not makes the verdict an error, "UF
+// desconhecida: " and the sigla shown safely. Otherwise the route rules
+// decide: valid, or invalid with the rule's number, its sentence, the problem
+// (cStat 663) and the suggested routes.
+TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route);
+
+// The rules alone, on siglas already checked: the verdict as above.
+TVeredito AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route);

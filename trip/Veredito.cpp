@@ -1,0 +1,33 @@
+#include "trip/Veredito.h"
+
+const char* NomeDoResultado(TResultado resultado)
+{
+    switch (resultado) {
+    case TResultado::Valido: return "valido";
+    case TResultado::Invalido: return "invalido";
+    case TResultado::NaoVerificado: return "nao_verificado";
+    case TResultado::Erro: break;
+    }
+    return "erro";
+}
+
+const char* NomeDaRegra(TRegra regra)
+{
+    switch (regra) {
+    case TRegra::Percurso: return "percurso";
+    case TRegra::LeiautePercurso: return "leiaute_percurso";
+    case TRegra::MunicipioCarregamento: return "municipio_carregamento";
+    case TRegra::MunicipioDescarregamento: return "municipio_descarregamento";
+    case TRegra::DescarregamentoDuplicado: return "descarregamento_duplicado";
+    case TRegra::LeiauteMunicipios: break;
+    }
+    return "leiaute_municipios";
+}
+
+TVeredito NaoJulgado(TMensagem motivo)
+{
+    TVeredito v;
+    v.Resultado = TResultado::Erro;
+    v.Mensagem = std::move(motivo);
+    return v;
+}
