@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,32 @@ void LeituraDoPugixml(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMdfe.size()));
 }
 BENCHMARK(LeituraDoPugixml);
+// The two side by side in one loop, a batch of each in turn, so that both
+// see the same machine: on a shared machine the speed of either alone
+// drifts between runs more than the difference between them. The counter is
+// the median of the batches' ratios.
+void AvaliaSobreLeitura(benchmark::State& state)
+{
+    using Relogio = std::chrono::steady_clock;
+    constexpr int kLote = 50;
+    std::vector<char> saida(65536);
+    std::vector<double> razoes;
+    for (auto _ : state) {
+        const auto t0 = Relogio::now();
+        for (int i = 0; i < kLote; ++i) {
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_buffer(kMdfe.data(), kMdfe.size()));
+        }
+        const auto t1 = Relogio::now();
+        for (int i = 0; i < kLote; ++i)
+            benchmark::DoNotOptimize(trv_avalia_mdfe(kMdfe.data(), kMdfe.size(), saida.data(), saida.size()));
+        const auto t2 = Relogio::now();
+        razoes.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::nth_element(razoes.begin(), razoes.begin() + static_cast<std::ptrdiff_t>(razoes.size() / 2), razoes.end());
+    state.counters["razao"] = razoes[razoes.size() / 2];
+}
+BENCHMARK(AvaliaSobreLeitura);
 
 void VerificaPercursoMaisLongo(benchmark::State& state)
 {

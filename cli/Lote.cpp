@@ -63,7 +63,7 @@ TFeito Processa(const TDocumento& d, const TJulga& julga, const TImprime& imprim
             j = TDocumentoJulgado{std::nullopt, NaoJulgado(TMensagem(MotivoDaExcecao()))};
         }
     }
-    return {j.Veredito, d.Caminho + ": erro: " + j.Veredito.Mensagem.Exibida};
+    return {j.Veredito, d.Caminho + ": erro: " + j.Veredito.Mensagem.Exibida()};
 }
 
 } // namespace

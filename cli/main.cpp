@@ -113,7 +113,7 @@ int Verificar(std::string ini, std::string fim, std::vector<std::string> percurs
     Maiusculas(siglas);
     const TVeredito v = JulgaPercurso(ini, fim, percurso);
     if (v.Resultado == TResultado::Erro)
-        return ErroDeUso(v.Mensagem.Exibida);
+        return ErroDeUso(v.Mensagem.Exibida());
     gSaida.Escreve(LinhaDoPercurso(v) + '\n');
     return gSaida.Termina(v.Resultado == TResultado::Valido ? kValido : kInvalido);
 }
@@ -122,7 +122,7 @@ int Sugerir(std::string ini, std::string fim, bool emJson)
 {
     Maiusculas({&ini, &fim});
     if (const std::optional<TMensagem> desconhecida = ConfereSiglas(ini, fim))
-        return ErroDeUso(desconhecida->Exibida);
+        return ErroDeUso(desconhecida->Exibida());
     const std::vector<TPercurso> rotas = SugerePercursos(ini, fim);
     gSaida.Escreve(emJson ? JsonDasSugestoes(ini, fim, rotas) + '\n' : TextoDasSugestoes(rotas));
     return gSaida.Termina(kValido);

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const TLeituraMdfe lido = LeMdfe(reinterpret_cast<const char*>(data), size);
     const TVeredito a = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
-    Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida.empty());
+    Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida().empty());
     if (lido.Chave)
         Exige(lido.Chave->size() == 44);
     if (a.Resultado == TResultado::Erro) {

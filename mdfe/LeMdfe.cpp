@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -13,14 +14,146 @@ namespace {
 // millions of nested elements from costing more than its parse.
 constexpr int kProfundidadeDaBusca = 32;
 
+// The parse leaves text as written (no entities resolved, line ends as
+// they are): only a handful of fields is ever read, so they are converted
+// here, exactly as the parser would have, and the rest costs nothing.
+
+// Appends `c` as UTF-8 the way the parser writes a character reference.
+void AcrescentaCaractere(std::string& saida, unsigned int c)
+{
+    if (c < 0x80) {
+        saida += static_cast<char>(c);
+    } else if (c < 0x800) {
+        saida += static_cast<char>(0xC0 | (c >> 6));
+        saida += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        saida += static_cast<char>(0xE0 | (c >> 12));
+        saida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        saida += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        saida += static_cast<char>(0xF0 | (c >> 18));
+        saida += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        saida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        saida += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The reference at t[i] ('&'), resolved into `saida`; returns where the
+// text goes on. A reference that is not well formed stays as written.
+std::size_t Referencia(std::string_view t, std::size_t i, std::string& saida)
+{
+    const auto em = [&](std::size_t k) { return k < t.size() ? t[k] : '\0'; };
+    if (em(i + 1) == '#') {
+        unsigned int c = 0;
+        std::size_t k = i + 2;
+        const bool hexa = em(k) == 'x';
+        if (hexa)
+            ++k;
+        if (em(k) == ';') {
+            saida.append(t.substr(i, 1));
+            return i + 1;
+        }
+        for (;; ++k) {
+            const char ch = em(k);
+            const auto d = static_cast<unsigned int>(ch - '0');
+            const auto h = static_cast<unsigned int>((ch | ' ') - 'a');
+            if (d <= 9)
+                c = (hexa ? 16 : 10) * c + d;
+            else if (hexa && h <= 5)
+                c = 16 * c + h + 10;
+            else if (ch == ';')
+                break;
+            else {
+                saida += '&';
+                return i + 1;
+            }
+        }
+        AcrescentaCaractere(saida, c);
+        return k + 1;
+    }
+    for (const auto& [nome, caractere] : {std::pair{"&amp;", '&'}, std::pair{"&apos;", '\''}, std::pair{"&gt;", '>'},
+                                          std::pair{"&lt;", '<'}, std::pair{"&quot;", '"'}})
+        if (t.compare(i, std::char_traits<char>::length(nome), nome) == 0) {
+            saida += caractere;
+            return i + std::char_traits<char>::length(nome);
+        }
+    saida += '&';
+    return i + 1;
+}
+
+// Character data as the parser gives it with its defaults: references
+// resolved, and each CR LF or lone CR a LF.
+void AcrescentaTexto(std::string& saida, std::string_view t)
+{
+    for (std::size_t i = 0; i < t.size();) {
+        std::size_t especial = i;
+        while (especial < t.size() && t[especial] != '&' && t[especial] != '\r')
+            ++especial;
+        saida.append(t.substr(i, especial - i));
+        if (especial == t.size())
+            return;
+        if (t[especial] == '&') {
+            i = Referencia(t, especial, saida);
+        } else {
+            saida += '\n';
+            i = especial + (especial + 1 < t.size() && t[especial + 1] == '\n' ? 2 : 1);
+        }
+    }
+}
+
+// A CDATA section: only its line ends change.
+void AcrescentaCdata(std::string& saida, std::string_view t)
+{
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\r') {
+            saida += t[i];
+            continue;
+        }
+        saida += '\n';
+        if (i + 1 < t.size() && t[i + 1] == '\n')
+            ++i;
+    }
+}
+
+// An attribute's value as the parser gives it with its defaults: references
+// resolved, each CR LF one blank, and each tab, LF or lone CR a blank.
+std::string ValorDoAtributo(std::string_view t)
+{
+    std::string v;
+    for (std::size_t i = 0; i < t.size();) {
+        const char c = t[i];
+        if (c == '&') {
+            i = Referencia(t, i, v);
+        } else if (c == '\r') {
+            v += ' ';
+            i += i + 1 < t.size() && t[i + 1] == '\n' ? 2u : 1u;
+        } else {
+            v += c == '\t' || c == '\n' ? ' ' : c;
+            ++i;
+        }
+    }
+    return v;
+}
+
+// Whether a value needs converting at all; most do not.
+bool ComoEscrito(std::string_view t)
+{
+    for (const char c : t)
+        if (c == '&' || c == '\r' || c == '\n' || c == '\t')
+            return false;
+    return true;
+}
+
 // The namespaces in scope while walking down the tree: each element's
 // declarations are read once, when it is entered, so a document costs time
 // linear in its size however many declarations or children it piles up.
+// Ordinary documents declare one or two, looked up from the innermost out;
+// past a few dozen in scope, an index per prefix answers in one step.
 class TEscopo {
 public:
     void Entra(pugi::xml_node no)
     {
-        Marcas.push_back(Declarados.size());
+        Marcas.push_back(Pilha.size());
         for (pugi::xml_attribute a = no.first_attribute(); a; a = a.next_attribute()) {
             const std::string_view nome = a.name();
             if (nome.compare(0, 5, "xmlns") != 0)
@@ -31,44 +164,91 @@ public:
                     continue;
                 prefixo = nome.substr(6);
             }
-            Ligacoes[prefixo].push_back(a.value());
-            Declarados.push_back(prefixo);
+            std::string_view valor = a.value();
+            if (!ComoEscrito(valor)) {
+                Convertidos.push_back(ValorDoAtributo(valor));
+                valor = Convertidos.back();
+            }
+            Pilha.emplace_back(prefixo, valor);
+            Lembrada = false;
+            if (!Indice.empty())
+                Indice[prefixo].push_back(Pilha.size() - 1);
         }
+        if (Indice.empty() && Pilha.size() > kPoucas)
+            for (std::size_t i = 0; i < Pilha.size(); ++i)
+                Indice[Pilha[i].first].push_back(i);
+    }
+
+    void Limpa()
+    {
+        Pilha.clear();
+        Marcas.clear();
+        Indice.clear();
+        Convertidos.clear();
+        Lembrada = false;
     }
 
     void Sai()
     {
         const std::size_t marca = Marcas.back();
         Marcas.pop_back();
-        while (Declarados.size() > marca) {
-            Ligacoes[Declarados.back()].pop_back();
-            Declarados.pop_back();
+        while (Pilha.size() > marca) {
+            Lembrada = false;
+            if (!Indice.empty())
+                Indice[Pilha.back().first].pop_back();
+            Pilha.pop_back();
         }
     }
 
-    // Whether an element already entered is `local` of the MDF-e namespace.
-    bool Eh(pugi::xml_node no, std::string_view local) const
+    // The local name of an element already entered, when it is of the
+    // MDF-e namespace; empty otherwise. One pass over the name.
+    std::string_view Local(pugi::xml_node elemento)
     {
-        if (no.type() != pugi::node_element)
-            return false;
-        // The local name is compared first, from the end: most names differ.
-        const std::string_view nome = no.name();
-        if (nome.size() < local.size() || nome.compare(nome.size() - local.size(), local.size(), local) != 0)
-            return false;
-        std::string_view prefixo;
-        if (nome.size() > local.size()) {
-            if (nome[nome.size() - local.size() - 1] != ':')
-                return false;
-            prefixo = nome.substr(0, nome.size() - local.size() - 1);
-        }
-        const auto l = Ligacoes.find(prefixo);
-        return l != Ligacoes.end() && !l->second.empty() && l->second.back() == kNamespaceMdfe;
+        const char* nome = elemento.name();
+        const char* p = nome;
+        while (*p && *p != ':')
+            ++p;
+        if (!*p)
+            return DoMdfe({}) ? std::string_view(nome, static_cast<std::size_t>(p - nome)) : std::string_view();
+        const std::string_view local = p + 1;
+        return DoMdfe(std::string_view(nome, static_cast<std::size_t>(p - nome))) ? local : std::string_view();
     }
 
 private:
-    std::unordered_map<std::string_view, std::vector<std::string_view>> Ligacoes;
-    std::vector<std::string_view> Declarados;
+    static constexpr std::size_t kPoucas = 32;
+
+    // The same prefix is asked of element after element while the
+    // declarations in scope stay the same: the last answer is kept.
+    bool DoMdfe(std::string_view prefixo)
+    {
+        if (Lembrada && prefixo == UltimoPrefixo)
+            return UltimaResposta;
+        UltimoPrefixo = prefixo;
+        UltimaResposta = Namespace(prefixo) == kNamespaceMdfe;
+        Lembrada = true;
+        return UltimaResposta;
+    }
+
+    bool Lembrada = false;
+    std::string_view UltimoPrefixo;
+    bool UltimaResposta = false;
+
+    std::string_view Namespace(std::string_view prefixo) const
+    {
+        if (!Indice.empty()) {
+            const auto l = Indice.find(prefixo);
+            return l == Indice.end() || l->second.empty() ? std::string_view() : Pilha[l->second.back()].second;
+        }
+        for (std::size_t i = Pilha.size(); i-- > 0;)
+            if (Pilha[i].first == prefixo)
+                return Pilha[i].second;
+        return {};
+    }
+
+    std::vector<std::pair<std::string_view, std::string_view>> Pilha; // innermost last
     std::vector<std::size_t> Marcas;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> Indice;
+    std::deque<std::string> Convertidos; // values written otherwise than they read (never moved)
 };
 
 // Calls visita(child) for each element child of `pai`, entered in the
@@ -78,9 +258,13 @@ void ParaCadaFilho(TEscopo& escopo, pugi::xml_node pai, F visita)
 {
     for (pugi::xml_node n = pai.first_child(); n; n = n.next_sibling())
         if (n.type() == pugi::node_element) {
-            escopo.Entra(n);
+            // Only an element with attributes can declare a namespace.
+            const bool declara = n.first_attribute();
+            if (declara)
+                escopo.Entra(n);
             const bool segue = visita(n);
-            escopo.Sai();
+            if (declara)
+                escopo.Sai();
             if (!segue)
                 return;
         }
@@ -96,7 +280,7 @@ pugi::xml_node BuscaMdfe(pugi::xml_node documento, TEscopo& escopo)
         bool desce = false;
         if (n.type() == pugi::node_element) {
             escopo.Entra(n);
-            if (escopo.Eh(n, "MDFe"))
+            if (escopo.Local(n) == "MDFe")
                 return n;
             desce = profundidade < kProfundidadeDaBusca && n.first_child();
             if (!desce)
@@ -121,10 +305,16 @@ pugi::xml_node BuscaMdfe(pugi::xml_node documento, TEscopo& escopo)
 // The element's text exactly as written (entities resolved, no trimming).
 std::string Texto(pugi::xml_node no)
 {
+    // The first text of an element is kept in the element itself
+    // (parse_embed_pcdata); what follows, after a CDATA section or a
+    // comment, in children of its own.
     std::string t;
+    AcrescentaTexto(t, no.value());
     for (pugi::xml_node n = no.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            t += n.value();
+        if (n.type() == pugi::node_pcdata)
+            AcrescentaTexto(t, n.value());
+        else if (n.type() == pugi::node_cdata)
+            AcrescentaCdata(t, n.value());
     return t;
 }
 
@@ -226,12 +416,19 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
     // Entities other than the five of XML are never expanded by pugixml, and
     // nothing is fetched; the DOCTYPE is skipped. pugixml parses its own
     // copy, so the bytes stay as read for naming where an error is.
-    const pugi::xml_parse_result r = doc.load_buffer(dados, tamanho, pugi::parse_default, pugi::encoding_auto);
+    // Text kept in its element, not in a node of its own, and converted
+    // only where it is read (above): the parse costs a third less.
+    const pugi::xml_parse_result r = doc.load_buffer(
+        dados, tamanho, pugi::parse_cdata | pugi::parse_embed_pcdata, pugi::encoding_auto);
     if (!r)
         return falha(TMensagem("XML malformado " + PosicaoNoArquivo(dados, tamanho, r.encoding, r.offset) + ": "
                                + DescricaoDoErroXml(r.status)));
 
-    TEscopo escopo;
+    // Each thread keeps its scope's memory from one document to the next;
+    // the thread's copy is looked up once.
+    static thread_local TEscopo daTarefa;
+    TEscopo& escopo = daTarefa;
+    escopo.Limpa();
     const pugi::xml_node mdfe = BuscaMdfe(doc, escopo);
     if (!mdfe)
         return falha(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));
@@ -240,42 +437,46 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
     std::string modal;
     TViagem& v = lido.Viagem;
     ParaCadaFilho(escopo, mdfe, [&](pugi::xml_node n) {
-        if (!escopo.Eh(n, "infMDFe"))
+        if (escopo.Local(n) != "infMDFe")
             return true;
         inf = n;
-        const std::string id = n.attribute("Id").value();
+        const std::string_view bruto = n.attribute("Id").value();
+        const std::string convertido = ComoEscrito(bruto) ? std::string() : ValorDoAtributo(bruto);
+        const std::string_view id = ComoEscrito(bruto) ? bruto : std::string_view(convertido);
         if (id.size() == 48 && id.compare(0, 4, "MDFe") == 0
             && std::all_of(id.begin() + 4, id.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            lido.Chave = id.substr(4);
+            lido.Chave = std::string(id.substr(4));
         bool temDoc = false;
         ParaCadaFilho(escopo, n, [&](pugi::xml_node filho) {
-            if (!temIde && escopo.Eh(filho, "ide")) {
+            const std::string_view nome = escopo.Local(filho);
+            if (!temIde && nome == "ide") {
                 temIde = true;
                 ParaCadaFilho(escopo, filho, [&](pugi::xml_node c) {
-                    if (!temIni && escopo.Eh(c, "UFIni")) {
+                    const std::string_view campo = escopo.Local(c);
+                    if (!temIni && campo == "UFIni") {
                         temIni = true;
                         v.UFIni = Texto(c);
-                    } else if (!temFim && escopo.Eh(c, "UFFim")) {
+                    } else if (!temFim && campo == "UFFim") {
                         temFim = true;
                         v.UFFim = Texto(c);
-                    } else if (!temModal && escopo.Eh(c, "modal")) {
+                    } else if (!temModal && campo == "modal") {
                         temModal = true;
                         modal = Texto(c);
-                    } else if (escopo.Eh(c, "infPercurso")) {
+                    } else if (campo == "infPercurso") {
                         // Past the layout's maximum only the count goes on.
                         if (v.InfPercurso++ < kMaximoInfPercurso) {
                             std::size_t ufs = 0;
                             ParaCadaFilho(escopo, c, [&](pugi::xml_node uf) {
-                                if (escopo.Eh(uf, "UFPer") && ufs++ == 0)
+                                if (escopo.Local(uf) == "UFPer" && ufs++ == 0)
                                     v.Percurso.push_back(Texto(uf));
                                 return true;
                             });
                             v.UFPerPorInfPercurso.push_back(ufs);
                         }
-                    } else if (escopo.Eh(c, "infMunCarrega")) {
+                    } else if (campo == "infMunCarrega") {
                         if (v.InfMunCarrega++ < kMaximoInfMunCarrega)
                             ParaCadaFilho(escopo, c, [&](pugi::xml_node m) {
-                                if (!escopo.Eh(m, "cMunCarrega"))
+                                if (escopo.Local(m) != "cMunCarrega")
                                     return true;
                                 v.MunicipiosCarregamento.push_back(Texto(m));
                                 return false;
@@ -283,13 +484,13 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
                     }
                     return true;
                 });
-            } else if (!temDoc && escopo.Eh(filho, "infDoc")) {
+            } else if (!temDoc && nome == "infDoc") {
                 temDoc = true;
                 ParaCadaFilho(escopo, filho, [&](pugi::xml_node d) {
-                    if (escopo.Eh(d, "infMunDescarga") && v.InfMunDescarga++ < kMaximoInfMunDescarga)
+                    if (escopo.Local(d) == "infMunDescarga" && v.InfMunDescarga++ < kMaximoInfMunDescarga)
                         // The code comes first; the documents after it are not needed.
                         ParaCadaFilho(escopo, d, [&](pugi::xml_node m) {
-                            if (!escopo.Eh(m, "cMunDescarga"))
+                            if (escopo.Local(m) != "cMunDescarga")
                                 return true;
                             v.MunicipiosDescarregamento.push_back(Texto(m));
                             return false;

@@ -94,7 +94,7 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
 std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& v, const std::string* arquivo)
 {
     std::string s = InicioDaResposta();
-    s.reserve(512);
+    s.reserve(1024);
     if (arquivo) {
         AcrescentaChave(s, "arquivo");
         AcrescentaTextoJson(s, *arquivo);

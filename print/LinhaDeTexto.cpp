@@ -13,10 +13,10 @@ std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& v)
     case TResultado::NaoVerificado: linha += "não verificado: "; break;
     case TResultado::Erro: linha += "erro: "; break;
     }
-    return linha + v.Mensagem.Exibida;
+    return linha + v.Mensagem.Exibida();
 }
 
 std::string LinhaDoPercurso(const TVeredito& v)
 {
-    return v.Mensagem.Exibida;
+    return v.Mensagem.Exibida();
 }

@@ -7,6 +7,15 @@ void AcrescentaTextoJson(std::string& saida, std::string_view t)
     saida += '"';
     std::size_t i = 0;
     while (i < t.size()) {
+        // Plain ASCII goes in runs.
+        std::size_t fim = i;
+        while (fim < t.size() && byte(fim) >= 0x20 && byte(fim) < 0x80 && byte(fim) != '"' && byte(fim) != '\\')
+            ++fim;
+        if (fim > i) {
+            saida.append(t.data() + i, fim - i);
+            i = fim;
+            continue;
+        }
         const unsigned char c = byte(i);
         if (c < 0x80) {
             switch (c) {
@@ -72,7 +81,7 @@ void AcrescentaTextoJson(std::string& saida, std::string_view t)
     saida += '"';
 }
 
-void AcrescentaChave(std::string& saida, const char* chave)
+void AcrescentaChave(std::string& saida, std::string_view chave)
 {
     saida += ",\"";
     saida += chave;

@@ -17,7 +17,7 @@ inline constexpr int kVersaoSaida = 1;
 void AcrescentaTextoJson(std::string& saida, std::string_view texto);
 
 // ,"chave":
-void AcrescentaChave(std::string& saida, const char* chave);
+void AcrescentaChave(std::string& saida, std::string_view chave);
 
 // ["a","b"]
 void AcrescentaListaJson(std::string& saida, const std::vector<std::string>& itens);

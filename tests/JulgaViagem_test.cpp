@@ -75,7 +75,7 @@ TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
     for (std::size_t i = 0; i < c.problemas.size(); ++i) {
         EXPECT_EQ(j.Problemas[i].Regra, c.problemas[i].regra) << i;
         EXPECT_EQ(j.Problemas[i].Mensagem.Exata, c.problemas[i].mensagem) << i;
-        EXPECT_EQ(j.Problemas[i].Mensagem.Exibida, c.problemas[i].mensagem) << i;
+        EXPECT_EQ(j.Problemas[i].Mensagem.Exibida(), c.problemas[i].mensagem) << i;
         EXPECT_EQ(j.Problemas[i].CStat, c.problemas[i].cStat) << i;
         EXPECT_EQ(j.Problemas[i].XMotivo != nullptr, c.problemas[i].cStat != 0) << i;
     }
@@ -209,7 +209,7 @@ TEST_P(ViagemComErro, ErroDoDocumentoSemProblemas)
     const TVeredito j = JulgaViagem(c.viagem);
     ASSERT_EQ(j.Resultado, TResultado::Erro);
     EXPECT_EQ(j.Mensagem.Exata, c.exata);
-    EXPECT_EQ(j.Mensagem.Exibida, c.exibida);
+    EXPECT_EQ(j.Mensagem.Exibida(), c.exibida);
     EXPECT_TRUE(j.Problemas.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "mdfe/LeMdfe.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -117,6 +118,43 @@ TEST(Leitura, NadaAlemDosMaximosDoLeiaute)
     EXPECT_EQ(v.MunicipiosCarregamento.size(), kMaximoInfMunCarrega);
     EXPECT_EQ(v.InfMunDescarga, 60000u);
     EXPECT_EQ(v.MunicipiosDescarregamento.size(), kMaximoInfMunDescarga);
+}
+
+// Fields are converted only where they are read; the result must be what
+// pugixml's own conversion gives for the same text, entities, line ends and
+// CDATA sections included.
+TEST(Leitura, TextoComoOParserConverteria)
+{
+    const std::string casos[] = {
+        "RS", "R&amp;S", "&#82;S", "&#x52;&#X53;", "&#x52;&#x53;", "&#;x", "&#x;x", "&bogus;", "&#12a;", "&amp",
+        "&lt;&gt;&apos;&quot;", "A\r\nB\rC\n\rD", "<![CDATA[R\r\nS&amp;]]>", "x<!--c-->y", "<![CDATA[a]]>b&amp;",
+        "&#1234567;", "&#x10FFFF;", "&#4294967297;", "  RS  ", "&#233;", "&",
+    };
+    for (const std::string& texto : casos) {
+        pugi::xml_document oraculo;
+        ASSERT_TRUE(oraculo.load_string(("<a>" + texto + "</a>").c_str())) << texto;
+        std::string esperado;
+        for (pugi::xml_node n = oraculo.first_child().first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+                esperado += n.value();
+        const std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>"
+            + texto + "</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+        const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
+        ASSERT_FALSE(lido.Falha) << texto;
+        EXPECT_EQ(lido.Viagem.UFIni, esperado) << texto;
+    }
+}
+
+TEST(Leitura, AtributosComoOParserConverteria)
+{
+    const std::string xml = "<MDFe xmlns=\"http&#58;//www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe4326129999999900019158001000000001100000001&#48;\">"
+                            "<ide><modal>1</modal><UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+    const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
+    ASSERT_FALSE(lido.Falha) << lido.Falha->Exata;
+    EXPECT_EQ(lido.Chave, "43261299999999000191580010000000011000000010");
+    const std::string comQuebra = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\r\n\"><infMDFe/></MDFe>";
+    EXPECT_EQ(LeMdfe(comQuebra.data(), comQuebra.size()).Falha->Exata,
+              "não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe");
 }
 
 } // namespace

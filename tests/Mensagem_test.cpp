@@ -24,7 +24,7 @@ TEST(Mensagem, TextoDoArquivoCitadoExatoNumaSeguroNaOutra)
     m.Citando("1\n\x1b[31m");
     m += ".";
     EXPECT_EQ(m.Exata, "modal inválido: \"1\n\x1b[31m\".");
-    EXPECT_EQ(m.Exibida, "modal inválido: \"1\\n\\x1b[31m\".");
+    EXPECT_EQ(m.Exibida(), "modal inválido: \"1\\n\\x1b[31m\".");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <trevandor/percurso.h>
 
 #include <pthread.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -81,6 +82,81 @@ static void siglas_e_argumentos(void)
     CONFERE(trv_sugere("RS", "SP", NULL, 5) == TRV_ARGUMENTO_INVALIDO, "sugere NULL out with cap");
     CONFERE(trv_avalia_mdfe(NULL, 3, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "avalia NULL bytes");
     CONFERE(strcmp(trv_versao(), TRV_VERSAO) == 0, "version %s", trv_versao());
+}
+
+/* Well-formed UTF-8, as any caller's decoder demands. */
+static int utf8_valido(const char *s)
+{
+    const unsigned char *p = (const unsigned char *)s;
+    while (*p) {
+        int n = *p < 0x80 ? 1 : (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : (*p & 0xF8) == 0xF0 ? 4 : 0;
+        int k;
+        if (n == 0)
+            return 0;
+        for (k = 1; k < n; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return 0;
+        p += n;
+    }
+    return 1;
+}
+
+/* Faults an integrator met: the reason written on every path, never a cut
+   inside a character, an impossible n refused, the unknown shown safely. */
+static void sempre_uma_resposta_utf8(void)
+{
+    char msg[TRV_MAIOR_MENSAGEM];
+    char longa[200];
+    const char *rota[] = {"SC", "PR"};
+    const char *estranha[] = {"\xff\x1b[2J"};
+    size_t i, cap;
+    int maior = 0;
+
+    memset(msg, 'x', sizeof msg);
+    CONFERE(trv_verifica("RS", "SP", rota, SIZE_MAX, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "n SIZE_MAX");
+    CONFERE(strcmp(msg, "argumento inválido") == 0, "n SIZE_MAX: \"%.20s\"", msg);
+    memset(msg, 'x', sizeof msg);
+    CONFERE(trv_verifica(NULL, "SP", NULL, 0, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "NULL ini");
+    CONFERE(strcmp(msg, "argumento inválido") == 0, "NULL ini: \"%.20s\"", msg);
+
+    CONFERE(trv_verifica("RS", "SP", estranha, 1, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "raw bytes");
+    CONFERE(strcmp(msg, "UF desconhecida: \\xff\\x1b[2J") == 0, "raw bytes: \"%s\"", msg);
+
+    /* Every rule's sentence cut at every size: a prefix, UTF-8, whole length returned. */
+    for (i = 0; i < sizeof casos / sizeof casos[0]; ++i) {
+        const struct caso *c = &casos[i];
+        const int n = (int)strlen(c->frase);
+        if (n > maior)
+            maior = n;
+        for (cap = 1; cap <= (size_t)n + 1; ++cap) {
+            char buf[256];
+            const int r = trv_verifica(c->ini, c->fim, c->n ? c->percurso : NULL, c->n, buf, cap);
+            CONFERE(r == c->codigo, "%s cap %zu: code %d", c->nome, cap, r);
+            CONFERE(utf8_valido(buf) && strncmp(buf, c->frase, strlen(buf)) == 0 && strlen(buf) + 4 > cap - 1,
+                    "%s cap %zu: \"%s\"", c->nome, cap, buf);
+        }
+    }
+    CONFERE(maior == TRV_MAIOR_SENTENCA, "longest sentence %d, header says %d", maior, TRV_MAIOR_SENTENCA);
+
+    /* The longest msg of all: an unknown sigla of C1 controls, cut after 80. */
+    for (i = 0; i + 1 < sizeof longa; i += 2) {
+        longa[i] = (char)0xC2;
+        longa[i + 1] = (char)0x9B;
+    }
+    longa[sizeof longa - 1] = '\0';
+    {
+        const char *so[] = {longa};
+        CONFERE(trv_verifica("RS", "SP", so, 1, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "long unknown");
+        CONFERE(strlen(msg) + 1 == TRV_MAIOR_MENSAGEM, "long unknown: %zu bytes", strlen(msg));
+    }
+
+    /* An error leaves an ended, empty answer. */
+    memset(msg, 'x', sizeof msg);
+    CONFERE(trv_sugere("RS", "ZZ", msg, sizeof msg) == TRV_UF_DESCONHECIDA && msg[0] == '\0', "sugere ZZ: out");
+    memset(msg, 'x', sizeof msg);
+    CONFERE(trv_sugere(NULL, "SP", msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO && msg[0] == '\0', "sugere NULL: out");
+    memset(msg, 'x', sizeof msg);
+    CONFERE(trv_avalia_mdfe(NULL, 3, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO && msg[0] == '\0', "avalia NULL: out");
 }
 
 /* The answer in buffers of 0, 1, its length, its length + 1 and one byte
@@ -177,6 +253,7 @@ int main(void)
     regras();
     siglas_e_argumentos();
     respostas_em_buffers();
+    sempre_uma_resposta_utf8();
     threads();
     printf("%d passed, %d failed\n", verificacoes - falhas, falhas);
     return falhas == 0 ? 0 : 1;

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -43,9 +44,11 @@ std::string LeTudo(int fd)
 }
 
 // Runs the program in `pasta` with stdin from `entrada` (a file, or none),
-// and stdout to a pipe or, when given, to the file `saidaPara`.
+// and stdout to a pipe or, when given, to the file `saidaPara`; `antes`
+// runs in the child just before the program starts.
 Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = FIXTURES_DIR,
-                 const std::string& entrada = "/dev/null", const std::string& saidaPara = "")
+                 const std::string& entrada = "/dev/null", const std::string& saidaPara = "",
+                 const std::function<void()>& antes = {})
 {
     fs::path erroArq = fs::temp_directory_path() / ("cli_test_err_" + std::to_string(getpid()));
     int tubo[2];
@@ -65,6 +68,8 @@ Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = F
         dup2(in, 0);
         if (chdir(pasta.c_str()) != 0)
             _exit(126);
+        if (antes)
+            antes();
         std::vector<char*> argv{const_cast<char*>(PROGRAMA)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -513,6 +518,55 @@ TEST_F(PastaTemporaria, DeclaracoesEFilhosAosMilharesCustamUmaLeitura)
     Escreve("hostil.xml", xml);
     const Execucao r = Executa({"xml", "hostil.xml"}, pasta);
     EXPECT_EQ(r.saida, "hostil.xml: O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25.\n");
+    EXPECT_EQ(r.codigo, 1);
+}
+
+// ulimit -u reached: no thread of the program can start. Every document is
+// still judged, in order, and the exit code is the usual one.
+TEST_F(PastaTemporaria, SemTarefasAindaJulgaTudoEmOrdem)
+{
+    std::string esperado;
+    for (int i = 0; i < 30; ++i) {
+        Escreve(std::to_string(100 + i) + ".xml", MdfeCom("RS", i % 3 ? "SC" : "AC", ""));
+        esperado += "./" + std::to_string(100 + i) + ".xml: "
+            + (i % 3 ? kValido
+                     : "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o "
+                       "Percurso.")
+            + "\n";
+    }
+    const Execucao r = Executa({"xml", "-j", "64", "."}, pasta, "/dev/null", "", [] {
+        // The limit binds no one but an unprivileged user, so root becomes
+        // nobody first; a leak check would need a thread of its own.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(125);
+        const rlimit limite{1, 1};
+        if (setrlimit(RLIMIT_NPROC, &limite) != 0)
+            _exit(124);
+    });
+    EXPECT_EQ(r.saida, esperado) << r.erro;
+    EXPECT_EQ(r.codigo, 1);
+}
+
+// 16 MiB of empty route entries: the answer stays small, the problems of
+// each rule listed up to a bound and counted past it.
+TEST_F(PastaTemporaria, DocumentoHostilDaRespostaPequena)
+{
+    std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>RS</UFIni>"
+                      "<UFFim>PR</UFFim>";
+    const std::string fim = "</ide></infMDFe></MDFe>";
+    std::size_t entradas = 0;
+    for (; xml.size() + fim.size() + 14 <= 16u * 1024 * 1024; ++entradas)
+        xml += "<infPercurso/>";
+    Escreve("hostil.xml", xml + fim);
+    const Execucao r = Executa({"xml", "--json", "-j", "1", "hostil.xml"}, pasta);
+    EXPECT_LT(r.saida.size(), 4096u);
+    EXPECT_NE(r.saida.find("\"mensagem\":\"O percurso tem " + std::to_string(entradas)
+                           + " infPercurso; o leiaute do MDF-e admite no máximo 25.\""),
+              std::string::npos)
+        << r.saida.substr(0, 300);
+    EXPECT_NE(r.saida.find("\"problemas_omitidos\":{\"leiaute_percurso\":1}"), std::string::npos);
     EXPECT_EQ(r.codigo, 1);
 }
 

@@ -209,20 +209,28 @@ compara_programa() {
     fi
     local tmp pasta="Manifestos Março"
     tmp=$(mktemp -d)
-    mkdir -p "$tmp/$pasta"
+    mkdir -p "$tmp/$pasta/sub"
     cp "$raiz"/tests/mdfe/*.xml "$tmp/$pasta/"
+    # A folder beside a file whose name starts the same: sorted a component
+    # at a time, "sub/…" comes before "sub-b.xml" on both systems.
+    cp "$raiz"/tests/mdfe/invalido-elo.xml "$tmp/$pasta/sub-b.xml"
+    cp "$raiz"/tests/mdfe/aereo.xml "$tmp/$pasta/subA.xml"
+    cp "$raiz"/tests/mdfe/bom.xml "$tmp/$pasta/sub/a.xml"
     for modo in "" --json; do
         (cd "$tmp" && "$nativo" xml $modo "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
         (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml $modo "$pasta" 2>/dev/null |
-            tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" >"$tmp/windows.txt") || true
+            tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" -e 's|sub\\\\|sub/|g' -e 's|sub\\|sub/|g' >"$tmp/windows.txt") || true
         confere "$modo"
     done
     # The same folder by a Windows path, drive letter and backslashes (Wine's
     # Z: is the root), from elsewhere.
-    local absoluta="Z:${tmp//\//\\}\\$pasta" linha
+    local absoluta="Z:${tmp//\//\\}\\$pasta" linha resto
     (cd "$tmp" && "$nativo" xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
     (cd / && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml "$absoluta" 2>/dev/null | tr -d '\r' |
-        while IFS= read -r linha; do printf '%s\n' "$pasta/${linha#"$absoluta\\"}"; done >"$tmp/windows.txt") || true
+        while IFS= read -r linha; do
+            resto=${linha#"$absoluta\\"}
+            printf '%s\n' "$pasta/${resto//\\//}"
+        done >"$tmp/windows.txt") || true
     confere "\"$absoluta\""
     rm -rf "$tmp"
 }

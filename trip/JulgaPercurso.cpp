@@ -8,22 +8,19 @@ bool SiglaConhecida(std::string_view sigla)
     return PosicaoNoCatalogo(sigla).has_value();
 }
 
-TVeredito AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route)
+bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route,
+                            TVeredito& v)
 {
-    TVeredito v;
     try {
         VerificaPercurso(S, F, route);
+        return true;
     } catch (const Exception& e) {
-        v.Resultado = TResultado::Invalido;
         v.RegraDoPercurso = e.Regra();
-        v.Mensagem = TMensagem(e.what());
-        v.Problemas.push_back({TRegra::Percurso, v.Mensagem, 663, "Rejeição: Percurso informado inválido"});
+        v.Problemas.insert(v.Problemas.begin(),
+                           TProblema{TRegra::Percurso, TMensagem(e.what()), 663, "Rejeição: Percurso informado inválido"});
         v.Sugestoes = SugerePercursos(S, F);
-        return v;
+        return false;
     }
-    v.Resultado = TResultado::Valido;
-    v.Mensagem = TMensagem(kPercursoValido);
-    return v;
 }
 
 std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& F, const std::vector<std::string>& route)
@@ -42,5 +39,13 @@ TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::v
 {
     if (std::optional<TMensagem> desconhecida = ConfereSiglas(S, F, route))
         return NaoJulgado(std::move(*desconhecida));
-    return AplicaRegrasDoPercurso(S, F, route);
+    TVeredito v;
+    if (AplicaRegrasDoPercurso(S, F, route, v)) {
+        v.Resultado = TResultado::Valido;
+        v.Mensagem = TMensagem(kPercursoValido);
+    } else {
+        v.Resultado = TResultado::Invalido;
+        v.Mensagem = v.Problemas.front().Mensagem;
+    }
+    return v;
 }

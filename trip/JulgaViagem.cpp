@@ -68,6 +68,8 @@ public:
         ++Listados[r];
         V.Problemas.push_back({regra, std::move(mensagem), cStat, xMotivo});
     }
+    // For a problem put in the list by another hand.
+    void Conta(TRegra regra, bool listado) { Listados[static_cast<std::size_t>(regra)] += listado ? 1 : 0; }
 
 private:
     TVeredito& V;
@@ -98,19 +100,12 @@ TVeredito JulgaViagem(const TViagem& v)
         if (!SiglaAceita(uf))
             return NaoJulgado(UFDesconhecida(uf, "UFPer"));
     const bool exterior = v.UFIni == kExterior || v.UFFim == kExterior;
-    // The unit of each municipality, in the order of the codes.
-    std::vector<std::string_view> ufCarga, ufDescarga;
-    if (!exterior) {
-        for (const auto& [lista, campo, saida] :
-             {std::tuple{&v.MunicipiosCarregamento, "cMunCarrega", &ufCarga},
-              std::tuple{&v.MunicipiosDescarregamento, "cMunDescarga", &ufDescarga}})
-            for (const std::string& codigo : *lista) {
-                const std::optional<std::string_view> uf = UFDoMunicipio(codigo);
-                if (!uf)
+    if (!exterior)
+        for (const auto& [lista, campo] : {std::pair{&v.MunicipiosCarregamento, "cMunCarrega"},
+                                           std::pair{&v.MunicipiosDescarregamento, "cMunDescarga"}})
+            for (const std::string& codigo : *lista)
+                if (!UFDoMunicipio(codigo))
                     return NaoJulgado(MunicipioInvalido(codigo, campo));
-                saida->push_back(*uf);
-            }
-    }
 
     TVeredito j;
     TLista problemas(j);
@@ -124,13 +119,8 @@ TVeredito JulgaViagem(const TViagem& v)
     } else if (exterior) {
         naoVerificado = "viagem de ou para o exterior (UF EX): não há divisas a verificar";
     } else if (v.InfPercurso <= kMaximoInfPercurso) {
-        TVeredito rota = AplicaRegrasDoPercurso(v.UFIni, v.UFFim, v.Percurso);
-        if (rota.Resultado == TResultado::Invalido) {
-            j.RegraDoPercurso = rota.RegraDoPercurso;
-            j.Sugestoes = std::move(rota.Sugestoes);
-            for (TProblema& p : rota.Problemas)
-                problemas.Acrescenta(p.Regra, std::move(p.Mensagem), p.CStat, p.XMotivo);
-        }
+        // Its one problem comes first, as the list is still empty.
+        problemas.Conta(TRegra::Percurso, !AplicaRegrasDoPercurso(v.UFIni, v.UFFim, v.Percurso, j));
     }
 
     // 2. Layout of the route.
@@ -156,20 +146,23 @@ TVeredito JulgaViagem(const TViagem& v)
 
     if (!exterior) {
         // 4. Loading municipalities lie in the starting unit.
-        for (std::size_t i = 0; i < ufCarga.size(); ++i)
-            if (ufCarga[i] != v.UFIni)
+        for (const std::string& codigo : v.MunicipiosCarregamento) {
+            const std::string_view uf = *UFDoMunicipio(codigo);
+            if (uf != v.UFIni)
                 problemas.Acrescenta(TRegra::MunicipioCarregamento,
-                                     TMensagem("O município de carregamento " + v.MunicipiosCarregamento[i] + " ("
-                                               + std::string(ufCarga[i]) + ") não fica na UF inicial (" + v.UFIni
-                                               + ")."));
+                                     TMensagem("O município de carregamento " + codigo + " (" + std::string(uf)
+                                               + ") não fica na UF inicial (" + v.UFIni + ")."));
+        }
         // 5. Unloading municipalities lie in the final unit.
         const std::vector<std::string>& descarga = v.MunicipiosDescarregamento;
-        for (std::size_t i = 0; i < ufDescarga.size(); ++i)
-            if (ufDescarga[i] != v.UFFim)
+        for (const std::string& codigo : descarga) {
+            const std::string_view uf = *UFDoMunicipio(codigo);
+            if (uf != v.UFFim)
                 problemas.Acrescenta(TRegra::MunicipioDescarregamento,
-                                     TMensagem("O município de descarregamento " + descarga[i] + " ("
-                                               + std::string(ufDescarga[i]) + ") não fica na UF final (" + v.UFFim
+                                     TMensagem("O município de descarregamento " + codigo + " (" + std::string(uf)
+                                               + ") não fica na UF final (" + v.UFFim
                                                + "): emita um MDF-e para cada UF de descarregamento."));
+        }
         // 6. No unloading municipality twice (each repeated code said once,
         // in the order of its second appearance).
         if (descarga.size() > 1) {

@@ -97,17 +97,20 @@ std::string ParaExibir(std::string_view texto, std::size_t maximo)
 TMensagem& TMensagem::operator+=(std::string_view propria)
 {
     Exata += propria;
-    Exibida += propria;
+    if (Segura)
+        *Segura += propria;
     return *this;
 }
 
 TMensagem& TMensagem::Citando(std::string_view dado)
 {
+    if (!Segura)
+        Segura = Exata;
     Exata += '"';
     Exata += dado;
     Exata += '"';
-    Exibida += '"';
-    Exibida += ParaExibir(dado);
-    Exibida += '"';
+    *Segura += '"';
+    *Segura += ParaExibir(dado);
+    *Segura += '"';
     return *this;
 }
