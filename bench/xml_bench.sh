@@ -6,6 +6,7 @@
 # entries (its time), and peak memory with -j 8 on documents of 16 MiB made
 # to give pugixml the largest tree.
 #   bench/xml_bench.sh BUILD_DIR [FILES] [RUNS]
+# ANTES=PROGRAM adds another build of the program to the comparison.
 set -euo pipefail
 build=${1:?build dir}
 arquivos=${2:-20000}
@@ -55,10 +56,36 @@ END {
 echo "$(ls "$pasta" | wc -l) files, $(du -sh --apparent-size "$pasta" | cut -f1) in all"
 # The folder holds invalid routes, so the program answers 1; anything but 0
 # or 1 (a crash, an error) fails the benchmark.
+antes=()
+[ -n "${ANTES:-}" ] && antes=(-n antes "$ANTES xml --json $pasta || [ \$? -eq 1 ]")
 hyperfine --warmup 1 --runs "$execucoes" --export-json "$build/xml_bench.json" \
     -n cat "cat $pasta/*.xml" \
     -n xmllint "xmllint --noout $pasta/*.xml" \
-    -n trevandor-percurso "$programa xml --json $pasta || [ \$? -eq 1 ]"
+    -n trevandor-percurso "$programa xml --json $pasta || [ \$? -eq 1 ]" "${antes[@]}"
+# The targets. On a shared machine the speed drifts between hyperfine's
+# blocks of runs, so the ratios come from rounds that run each command once
+# in turn, the median of each command's times over the rounds.
+python3 - "$execucoes" "$pasta" "$programa" "${ANTES:-}" <<'EOP'
+import glob, statistics, subprocess, sys, time
+rodadas, pasta, programa, antes = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+arquivos = sorted(glob.glob(pasta + "/*.xml"))
+comandos = {"cat": ["cat"] + arquivos, "xmllint": ["xmllint", "--noout"] + arquivos,
+            "trevandor-percurso": [programa, "xml", "--json", pasta]}
+if antes:
+    comandos["antes"] = [antes, "xml", "--json", pasta]
+tempos = {nome: [] for nome in comandos}
+for _ in range(rodadas):
+    for nome, cmd in comandos.items():
+        t = time.perf_counter()
+        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        tempos[nome].append(time.perf_counter() - t)
+        if r.returncode not in (0, 1):
+            sys.exit(f"{nome} ended with {r.returncode}")
+m = {nome: statistics.median(t) for nome, t in tempos.items()}
+print(f"rounds: {rodadas}; medians: " + ", ".join(f"{n} {v * 1000:.0f} ms" for n, v in m.items()))
+for nome in [n for n in ("trevandor-percurso", "antes") if n in m]:
+    print(f"{nome} / xmllint = {m[nome] / m['xmllint']:.3f} (target at most 0.25); / cat = {m[nome] / m['cat']:.3f} (target at most 1)")
+EOP
 
 /usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" \
     || [ $? -eq 1 ] || { cat "$tmp/tempo"; exit 1; }
@@ -76,10 +103,31 @@ awk 'BEGIN {
 echo "crafted document: $(stat -c %s "$hostil") bytes"
 hyperfine --warmup 1 --runs 3 -n "crafted document" "$programa xml $hostil || [ \$? -eq 1 ]"
 
-# The largest tree per byte: an empty element every four bytes.
-mkdir -p "$tmp/grandes"
-awk 'BEGIN { printf "<r>"; for (i = 0; i < 4194300; i++) printf "<a/>"; printf "</r>" }' >"$tmp/grandes/0.xml"
-for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do ln "$tmp/grandes/0.xml" "$tmp/grandes/$i.xml"; done
-/usr/bin/time -f "peak memory, -j 8, sixteen 16 MiB documents of empty elements: %M KiB" \
-    "$programa" xml -j 8 "$tmp/grandes" >/dev/null 2>"$tmp/tempo" || [ $? -eq 2 ] || { cat "$tmp/tempo"; exit 1; }
+# 16 MiB of empty route entries, each a problem of the layout: the answer,
+# its time and the peak with one task (targets: 1 MiB, 4 s, 300 MiB).
+problemas=$tmp/problemas.xml
+awk 'BEGIN {
+    printf "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>"
+    for (i = 0; i < 1198000; i++) printf "<infPercurso/>"
+    printf "</ide></infMDFe></MDFe>\n"
+}' >"$problemas"
+/usr/bin/time -f "document of many problems, -j 1: %e s, peak memory %M KiB" \
+    "$programa" xml --json -j 1 "$problemas" >"$tmp/resposta" 2>"$tmp/tempo" || [ $? -eq 1 ] || { cat "$tmp/tempo"; exit 1; }
+echo "$(tail -n 1 "$tmp/tempo"), answer $(stat -c %s "$tmp/resposta") bytes"
+
+# The largest trees per byte (an empty element every four bytes) and the
+# documents of many problems, sixteen in all behind a FIFO whose writer is
+# slow: with -j 8 the peak is what eight trees take at once, however long
+# the answers behind the FIFO wait.
+mkdir -p "$tmp/hostis"
+awk 'BEGIN { printf "<r>"; for (i = 0; i < 4194300; i++) printf "<a/>"; printf "</r>" }' >"$tmp/hostis/a0.xml"
+for i in 1 2 3 4 5 6 7; do ln "$tmp/hostis/a0.xml" "$tmp/hostis/a$i.xml"; done
+for i in 0 1 2 3 4 5 6 7; do ln "$problemas" "$tmp/hostis/b$i.xml"; done
+mkfifo "$tmp/lento.xml"
+(sleep 3; cat "$hostil" >"$tmp/lento.xml") &
+rc=0
+/usr/bin/time -f "peak memory, -j 8, a slow FIFO then sixteen 16 MiB hostile documents: %M KiB" \
+    "$programa" xml -j 8 "$tmp/lento.xml" "$tmp/hostis" >/dev/null 2>"$tmp/tempo" || rc=$?
+[ "$rc" -le 2 ] || { cat "$tmp/tempo"; exit 1; }
+wait
 tail -n 1 "$tmp/tempo"

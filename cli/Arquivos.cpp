@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <iterator>
 
 bool TerminaEmXml(const std::string& nome)
@@ -16,20 +15,29 @@ bool TerminaEmXml(const std::string& nome)
 
 bool AntesNoCaminho(const std::string& a, const std::string& b, const char* separadores)
 {
-    const auto separa = [&](char c) { return c != '\0' && std::strchr(separadores, c) != nullptr; };
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool fimA = separa(a[i]), fimB = separa(b[j]);
-        if (fimA || fimB) {
-            if (fimA != fimB)
-                return fimA; // "sub" ends where "sub-b" goes on: the shorter component first
-        } else if (a[i] != b[j]) {
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+    const auto separa = [separadores](char c) {
+        for (const char* s = separadores; *s; ++s)
+            if (c == *s)
+                return true;
+        return false;
+    };
+    std::size_t i = 0;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (;;) {
+        // Equal bytes order nothing; the first difference decides.
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i == n)
+            return a.size() < b.size();
+        const bool fimA = separa(a[i]), fimB = separa(b[i]);
+        if (fimA && fimB) { // "/" and "\\" on Windows: the same separator
+            ++i;
+            continue;
         }
-        ++i;
-        ++j;
+        if (fimA != fimB)
+            return fimA; // "sub" ends where "sub-b" goes on: the shorter component first
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
     }
-    return a.size() - i < b.size() - j;
 }
 
 void AcrescentaPasta(std::vector<TDocumento>& saida, std::vector<TDocumento> daPasta, const std::string& pasta,

@@ -4,15 +4,32 @@
 // and their bytes, within the size limit. Lists and reads, nothing else.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// A folder kept open while its documents are read (each platform says what
+// that is), so that a document is opened by its name in it.
+struct TPastaAberta;
 
 struct TDocumento {
     enum class TOrigem { Arquivo, ArquivoDaPasta, EntradaPadrao, Fifo };
+
+    TDocumento() = default;
+    TDocumento(std::string caminho, TOrigem origem, std::optional<std::string> inacessivel = std::nullopt,
+               std::shared_ptr<const TPastaAberta> pasta = nullptr, std::string nome = {})
+        : Caminho(std::move(caminho)), Origem(origem), Inacessivel(std::move(inacessivel)), Pasta(std::move(pasta)),
+          Nome(std::move(nome))
+    {
+    }
+
     std::string Caminho;
     TOrigem Origem = TOrigem::Arquivo;
     std::optional<std::string> Inacessivel; // why the entry cannot be examined, or is no file to read
+    std::shared_ptr<const TPastaAberta> Pasta; // the folder it was found in, when kept open
+    std::string Nome;                          // its name there
 };
 
 // The documents under the paths given, in the order given. Like grep -r:

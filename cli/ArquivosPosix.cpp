@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <set>
 #include <thread>
@@ -66,7 +67,72 @@ bool LeDescritor(int fd, std::vector<char>& bytes, std::size_t& tamanho)
         bytes, tamanho, kMaiorDocumento);
 }
 
+// A regular file of `esperado` bytes: read until that many came (or the end,
+// if it shrank), never past kMaiorDocumento + 1.
+bool LeDescritorAte(int fd, std::vector<char>& bytes, std::size_t& tamanho, std::size_t esperado)
+{
+    if (bytes.size() < esperado + 1)
+        bytes.resize(esperado + 1);
+    tamanho = 0;
+    while (tamanho < esperado) {
+        const ssize_t lido = ::read(fd, bytes.data() + tamanho, esperado - tamanho);
+        if (lido < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (lido == 0)
+            break;
+        tamanho += static_cast<std::size_t>(lido);
+    }
+    return true;
+}
+
+// A regular file read to its end, where a read that returns less than it
+// was asked for is the end; at most kMaiorDocumento + 1 bytes.
+bool LeRegular(int fd, std::vector<char>& bytes, std::size_t& tamanho)
+{
+    bool fim = false;
+    return LeLimitado(
+        [fd, &fim](char* destino, std::size_t cabe) -> long long {
+            if (fim)
+                return 0;
+            for (;;) {
+                const ssize_t lido = ::read(fd, destino, cabe);
+                if (lido >= 0) {
+                    fim = static_cast<std::size_t>(lido) < cabe;
+                    return lido;
+                }
+                if (errno != EINTR)
+                    return lido;
+            }
+        },
+        bytes, tamanho, kMaiorDocumento);
+}
+
 using TVisitadas = std::set<std::pair<dev_t, ino_t>>;
+
+// Folders kept open at once, at most; the rest are read by path.
+constexpr int kPastasAbertas = 128;
+std::atomic<int> gPastasAbertas{0};
+
+} // namespace
+
+// The very folder walked, not whatever bears its name when the documents
+// are read: opening by name in it also spares the system the whole path.
+struct TPastaAberta {
+    int Fd = -1;
+    explicit TPastaAberta(int fd) : Fd(fd) { ++gPastasAbertas; }
+    ~TPastaAberta()
+    {
+        ::close(Fd);
+        --gPastasAbertas;
+    }
+    TPastaAberta(const TPastaAberta&) = delete;
+    TPastaAberta& operator=(const TPastaAberta&) = delete;
+};
+
+namespace {
 
 void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocumento>& saida)
 {
@@ -77,6 +143,7 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
         return;
     }
     const std::string prefixo = pasta.back() == '/' ? pasta : pasta + "/";
+    std::vector<std::size_t> daqui; // this folder's documents, not its subfolders'
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(d);
@@ -108,12 +175,21 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
                 Percorre(caminho, visitadas, saida);
         } else if (TerminaEmXml(nome)) {
             if (tipo == DT_REG) {
-                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt});
+                daqui.push_back(saida.size());
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt, nullptr, nome});
             } else {
                 if (!precisaStat && ::lstat(caminho.c_str(), &st) != 0)
                     st.st_mode = S_IFIFO;
                 saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, DescricaoDoTipo(st.st_mode)});
             }
+        }
+    }
+    if (daqui.size() > 1 && gPastasAbertas < kPastasAbertas) {
+        const int fd = ::fcntl(::dirfd(d), F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0) {
+            const auto aberta = std::make_shared<const TPastaAberta>(fd);
+            for (const std::size_t i : daqui)
+                saida[i].Pasta = aberta;
         }
     }
     ::closedir(d);
@@ -161,9 +237,20 @@ std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& byt
         flags |= O_NONBLOCK;
     if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(d.Caminho.c_str(), flags);
+    const int fd = d.Pasta ? ::openat(d.Pasta->Fd, d.Nome.c_str(), flags) : ::open(d.Caminho.c_str(), flags);
     if (fd < 0)
         return DescricaoDoErrno(errno);
+    if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta) {
+        // The walk saw a regular file here: no fstat, and a short read is
+        // its end (a document costs open, read, close). Swapped meanwhile
+        // for anything else, it reads as empty or fails, as it should.
+        const bool ok = LeRegular(fd, bytes, tamanho);
+        const int e = errno;
+        ::close(fd);
+        if (!ok)
+            return DescricaoDoErrno(e);
+        return std::nullopt;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
@@ -179,7 +266,11 @@ std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& byt
         ::close(fd);
         return MensagemGrandeDemais();
     }
-    const bool ok = LeDescritor(fd, bytes, tamanho);
+    // A regular file is read up to the size it has: the read that would
+    // only confirm its end is one system call a document saved. Files that
+    // say they are empty (/proc) are read to their end.
+    const bool ok = fifo || st.st_size == 0 ? LeDescritor(fd, bytes, tamanho)
+                         : LeDescritorAte(fd, bytes, tamanho, static_cast<std::size_t>(st.st_size));
     const int e = errno;
     ::close(fd);
     if (!ok)

@@ -72,7 +72,7 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
                         const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia)
 {
     const std::size_t n = documentos.size();
-    tarefas = std::min<unsigned>(tarefas, static_cast<unsigned>(std::max<std::size_t>(n, 1)));
+    tarefas = std::max(1u, std::min<unsigned>(tarefas, static_cast<unsigned>(std::max<std::size_t>(n, 1))));
     // Answers done but not yet handed over wait here; a slow document holds
     // back at most this many behind it.
     const std::size_t janela = 2 * std::size_t{tarefas};
@@ -82,44 +82,62 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
     std::size_t proxima = 0, entregues = 0;
     bool parar = false;
 
+    // Takes the next document the window admits, if any; with the lock held.
+    const auto pega = [&](std::size_t& i) {
+        if (parar || proxima >= n || proxima >= entregues + janela)
+            return false;
+        i = proxima++;
+        return true;
+    };
+    const auto faz = [&](std::size_t i) {
+        TFeito feito = Processa(documentos[i], julga, imprime);
+        {
+            const std::lock_guard<std::mutex> l(trava);
+            feitos[i] = std::move(feito);
+        }
+        pronto.notify_one();
+    };
     const auto trabalha = [&] {
         for (;;) {
-            std::size_t i;
+            std::size_t i = 0;
+            bool tem = false;
             {
                 std::unique_lock<std::mutex> l(trava);
-                vez.wait(l, [&] { return parar || proxima >= n || proxima < entregues + janela; });
-                if (parar || proxima >= n)
-                    return;
-                i = proxima++;
+                vez.wait(l, [&] { return parar || proxima >= n || (tem = pega(i)); });
+                if (!tem)
+                    return; // stopped, or nothing left to take
             }
-            TFeito feito = Processa(documentos[i], julga, imprime);
-            {
-                const std::lock_guard<std::mutex> l(trava);
-                feitos[i] = std::move(feito);
-            }
-            pronto.notify_one();
+            faz(i);
         }
     };
 
+    // The calling thread works too; the others are started beside it.
     std::vector<std::thread> trabalhadores;
-    if (tarefas > 1)
-        for (unsigned t = 0; t < tarefas; ++t) {
-            try {
-                trabalhadores.push_back(inicia ? inicia(trabalha) : std::thread(trabalha));
-            } catch (const std::system_error&) {
-                break; // the system gives no more threads: those running do the work
-            }
+    for (unsigned t = 1; t < tarefas; ++t) {
+        try {
+            trabalhadores.push_back(inicia ? inicia(trabalha) : std::thread(trabalha));
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: those running do the work
         }
+    }
 
     for (std::size_t i = 0; i < n; ++i) {
         TFeito feito;
-        if (trabalhadores.empty()) {
-            feito = Processa(documentos[i], julga, imprime);
-        } else {
+        for (;;) {
             std::unique_lock<std::mutex> l(trava);
-            pronto.wait(l, [&] { return feitos[i].has_value(); });
-            feito = std::move(*feitos[i]);
-            feitos[i].reset();
+            if (feitos[i]) {
+                feito = std::move(*feitos[i]);
+                feitos[i].reset();
+                break;
+            }
+            // Rather than wait, take a document of its own.
+            std::size_t outro;
+            if (pega(outro)) {
+                l.unlock();
+                faz(outro);
+                continue;
+            }
+            pronto.wait(l);
         }
         const bool segue = entrega(i, feito.Veredito, feito.Linha);
         {

@@ -23,11 +23,11 @@ struct TDocumentoJulgado {
 // Reads a document's bytes and fields, then judges them.
 TDocumentoJulgado JulgaDocumento(const TDocumento& documento);
 
-// The engine. Judges and prints every document on `tarefas` threads;
-// `entrega` runs on the calling thread, in list order, as soon as a document
-// and those before it are done; when it returns false no further document is
-// started. At most two answers a task wait for their turn, however slow a
-// document before them is. An exception from `julga` or `imprime` makes that
+// The engine. Judges and prints every document on `tarefas` threads, the
+// calling thread one of them; `entrega` runs on the calling thread, in list
+// order, as soon as a document and those before it are done; when it returns
+// false no further document is started. At most two answers a task wait for
+// their turn, however slow a document before them is. An exception from `julga` or `imprime` makes that
 // document an error ("memória insuficiente" or the exception's text), never
 // the end of the run; a thread that cannot start leaves the work to those
 // that did, or to the calling thread. `inicia` starts a thread (tests give
