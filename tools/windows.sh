@@ -16,6 +16,13 @@ cache=${TREVANDOR_WINDOWS_CACHE:-$HOME/.cache/trevandor-windows}
 saida=$raiz/build-windows
 jobs=$(nproc)
 mkdir -p "$cache" "$saida"
+# One run at a time per cache: two clones, or a test run beside another,
+# would otherwise build Qt into the same folder at once.
+exec 9>"$cache/.trava"
+if ! flock -n 9; then
+    echo "windows.sh: waiting for another run that holds $cache"
+    flock 9
+fi
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -107,13 +114,26 @@ EOC
 
 # Qt for 64-bit Windows from Debian's own source (the host's version, so
 # the host's moc, rcc and uic serve), shared, with only what the window
-# needs; built once, into the cache, keyed by version and options.
+# needs; built once, into the cache, keyed by version and options. Left out:
+# the modules the window does not use, the widgets and dialogs it never
+# shows, the image formats it never reads (its pictures are BMPs, read by
+# the program itself), and the Direct2D platform (the window runs on the
+# windows platform; its tests on offscreen, which needs FreeType). Built for
+# size: a fifth less to compile, and smaller DLLs in the installer.
 qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_optimize_size=ON -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DINPUT_opengl=no
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_testlib=ON)
+    -DFEATURE_testlib=ON -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
+    -DFEATURE_wizard=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_undoview=OFF -DFEATURE_undocommand=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_dockwidget=OFF
+    -DFEATURE_columnview=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_textbrowser=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_toolbox=OFF)
 qt_windows() {
     local versao chave prefixo fonteqt
     versao=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
@@ -137,13 +157,14 @@ qt_windows() {
         printf '%s\n' '#include <windows.h>' '#define DECL_WINELIB_TYPE_AW(tipo) typedef tipo##W tipo;' \
             '#define API WINAPI' '#include "wintab-wine.h"' >"$fonteqt/src/3rdparty/wintab/wintab.h"
     fi
-    TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$cache/build-qt" -G Ninja \
+    local construcao=$cache/build-qt-$versao-$chave
+    TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$construcao" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qt_opcoes[@]}" \
         >"$cache/build-qt.log" 2>&1 || { tail -n 40 "$cache/build-qt.log"; exit 1; }
-    TREVANDOR_MINGW_ARCH=x86_64 cmake --build "$cache/build-qt" -j"$jobs" >>"$cache/build-qt.log" 2>&1 \
+    TREVANDOR_MINGW_ARCH=x86_64 cmake --build "$construcao" -j"$jobs" >>"$cache/build-qt.log" 2>&1 \
         || { grep -B2 -A12 "error" "$cache/build-qt.log" | tail -n 60; exit 1; }
-    cmake --install "$cache/build-qt" >>"$cache/build-qt.log" 2>&1
+    cmake --install "$construcao" >>"$cache/build-qt.log" 2>&1
     touch "$prefixo/.pronto"
 }
 
