@@ -1,6 +1,7 @@
 // Any bytes through trv_avalia_mdfe: the answer is always one JSON object,
-// the snprintf convention holds at every buffer size tried, and the object
-// is the program's line for the same bytes less its "arquivo".
+// the snprintf convention holds at every buffer size tried (a cut never
+// splitting a character), and the object is the program's line for the same
+// bytes less its "arquivo".
 
 #include "mdfe/LeMdfe.h"
 #include "print/JsonDoDocumento.h"
@@ -38,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t metade = static_cast<std::size_t>(n) / 2 + 1;
     std::vector<char> curta(metade + 1, '#');
     Exige(trv_avalia_mdfe(data, size, curta.data(), metade) == n);
-    Exige(curta[metade - 1] == '\0' && curta[metade] == '#'
-          && resposta.compare(0, metade - 1, curta.data()) == 0);
+    // As much as fits, less the bytes of a character that would be split.
+    const std::size_t escrito = std::strlen(curta.data());
+    Exige(escrito <= metade - 1 && escrito + 3 >= metade - 1 && curta[metade] == '#'
+          && resposta.compare(0, escrito, curta.data()) == 0
+          && (escrito == resposta.size() || (static_cast<unsigned char>(resposta[escrito]) & 0xC0u) != 0x80u));
 
     const nlohmann::json j = nlohmann::json::parse(resposta, nullptr, false);
     Exige(!j.is_discarded() && j.is_object() && j.value("versao_saida", 0) == 1 && j.contains("resultado"));
