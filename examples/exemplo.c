@@ -24,7 +24,9 @@ int main(void)
     free(json);
 
     const char mdfe[] = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal>"
-                        "<UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+                        "<UFIni>RS</UFIni><UFFim>SC</UFFim><infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>"
+                        "</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>"
+                        "</infMDFe></MDFe>";
     char resposta[1024];
     trv_avalia_mdfe(mdfe, strlen(mdfe), resposta, sizeof resposta);
     printf("avalia: %s\n", resposta);

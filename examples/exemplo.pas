@@ -24,7 +24,9 @@ function trv_versao: PChar;
 
 const
   Mdfe: AnsiString = '<MDFe xmlns="http://www.portalfiscal.inf.br/mdfe"><infMDFe><ide><modal>1</modal>' +
-    '<UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>';
+    '<UFIni>RS</UFIni><UFFim>SC</UFFim><infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>' +
+    '</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>' +
+    '</infMDFe></MDFe>';
 
 var
   Msg: array[0..255] of Char;

@@ -39,6 +39,8 @@ print("verifica RS MG SC PR RJ: %d %s" % verifica("RS", "MG", ["SC", "PR", "RJ"]
 print("verifica RS SP SC PR: %d %s" % verifica("RS", "SP", ["SC", "PR"]))
 print("sugere RS MG: " + resposta(lib.trv_sugere, b"RS", b"MG"))
 mdfe = (b'<MDFe xmlns="http://www.portalfiscal.inf.br/mdfe"><infMDFe><ide><modal>1</modal>'
-        b'<UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>')
+        b'<UFIni>RS</UFIni><UFFim>SC</UFFim><infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>'
+        b'</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>'
+        b'</infMDFe></MDFe>')
 print("avalia: " + resposta(lib.trv_avalia_mdfe, mdfe, len(mdfe)))
 print("versao: " + lib.trv_versao().decode())

@@ -1,14 +1,17 @@
 // Any bytes as an MDF-e document: reading must end in one of the four
 // results, and every problem reported must hold for the fields read, checked
-// here from the fields alone; a valid answer must have none of them.
+// here from the fields alone; a valid answer must have none of them; every
+// municipality a problem or a notice names really holds that code.
 
 #include "catalog/CodigosIbge.h"
+#include "catalog/Municipios.h"
 #include "catalog/uUFClass.h"
 #include "mdfe/LeMdfe.h"
 #include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -41,6 +44,36 @@ std::string Resposta(const TViagem& v)
     return kPercursoValido;
 }
 
+
+// The codes of a list, each one as the document gives it.
+std::vector<std::string> Codigos(const std::vector<TMunicipioDoDocumento>& lista)
+{
+    std::vector<std::string> c;
+    for (const TMunicipioDoDocumento& m : lista)
+        c.push_back(m.Codigo);
+    return c;
+}
+
+bool Existe(const std::string& codigo)
+{
+    return codigo == "9999999" || BuscaMunicipio(std::string_view(codigo)) != nullptr;
+}
+
+bool Repetido(const std::vector<std::string>& codigos, const std::string& c)
+{
+    return c != "9999999" && std::count(codigos.begin(), codigos.end(), c) > 1;
+}
+
+// A municipality named by a problem or a notice: the table's, for that code.
+void ConfereCitado(const std::optional<TMunicipioCitado>& citado, const std::string& mensagem)
+{
+    if (!citado || !citado->Municipio)
+        return;
+    Exige(std::to_string(citado->Municipio->Codigo) == citado->Codigo);
+    Exige(Contem(mensagem, citado->Codigo + " " + citado->Municipio->Nome + " ("
+                               + SiglaDoMunicipio(*citado->Municipio) + ")"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,14 +88,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const TViagem& v = lido.Viagem;
-    // Nothing is kept past the layout's maxima.
+    // Nothing is kept past the layout's maxima; the layout's required parts are there.
     Exige(v.UFPerPorInfPercurso.size() <= kMaximoInfPercurso && v.UFPerPorInfPercurso.size() <= v.InfPercurso);
     Exige(v.MunicipiosCarregamento.size() <= std::min(v.InfMunCarrega, kMaximoInfMunCarrega));
     Exige(v.MunicipiosDescarregamento.size() <= std::min(v.InfMunDescarga, kMaximoInfMunDescarga));
+    Exige(v.Modal >= 1 && v.Modal <= 4 && v.InfMunCarrega > 0 && v.InfMunDescarga > 0);
     const bool exterior = v.UFIni == "EX" || v.UFFim == "EX";
     const bool rodoviario = v.Modal == 1 && !exterior;
+    const std::vector<std::string> carga = Codigos(v.MunicipiosCarregamento);
+    const std::vector<std::string> descarga = Codigos(v.MunicipiosDescarregamento);
+    // Some code of the list breaks the rule: lies elsewhere (with a unit of
+    // its own), names no municipality, or is given twice.
+    const auto algum = [](const std::vector<std::string>& codigos, const auto& quebra) {
+        return std::any_of(codigos.begin(), codigos.end(), quebra);
+    };
+    const auto foraDaUF = [](const std::string& uf) {
+        return [uf](const std::string& c) {
+            if (c == "9999999")
+                return true;
+            const std::optional<std::size_t> daUF = UFDoCodigoIbge(std::stoi(c.substr(0, 2)));
+            return daUF && SiglasDoCatalogo()[*daUF] != uf;
+        };
+    };
     for (const TProblema& p : a.Problemas) {
         const std::string& m = p.Mensagem.Exata;
+        ConfereCitado(p.Municipio, m);
         switch (p.Regra) {
         case TRegra::Percurso:
             Exige(rodoviario && v.InfPercurso <= kMaximoInfPercurso && Resposta(v) == m && m != kPercursoValido);
@@ -77,22 +127,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Exige(v.InfMunCarrega > kMaximoInfMunCarrega || v.InfMunDescarga > kMaximoInfMunDescarga);
             break;
         case TRegra::MunicipioCarregamento:
-            Exige(!exterior && std::any_of(v.MunicipiosCarregamento.begin(), v.MunicipiosCarregamento.end(),
-                                           [&](const std::string& c) { return Contem(m, " " + c + " ") && !NaUF(c, v.UFIni); }));
+            Exige(v.UFIni != "EX" && p.Municipio && algum(carga, foraDaUF(v.UFIni))
+                  && !NaUF(p.Municipio->Codigo, v.UFIni));
             break;
         case TRegra::MunicipioDescarregamento:
-            Exige(!exterior && std::any_of(v.MunicipiosDescarregamento.begin(), v.MunicipiosDescarregamento.end(),
-                                           [&](const std::string& c) { return Contem(m, " " + c + " ") && !NaUF(c, v.UFFim); }));
+            Exige(v.UFFim != "EX" && p.Municipio && algum(descarga, foraDaUF(v.UFFim))
+                  && !NaUF(p.Municipio->Codigo, v.UFFim));
+            break;
+        case TRegra::MunicipioCarregamentoInexistente:
+            Exige(v.UFIni != "EX" && p.Municipio && !Existe(p.Municipio->Codigo));
+            break;
+        case TRegra::MunicipioDescarregamentoInexistente:
+            Exige(v.UFFim != "EX" && p.Municipio && !Existe(p.Municipio->Codigo));
+            break;
+        case TRegra::CarregamentoDuplicado:
+            Exige(p.Municipio && Repetido(carga, p.Municipio->Codigo));
             break;
         case TRegra::DescarregamentoDuplicado:
-            Exige(!exterior && std::any_of(v.MunicipiosDescarregamento.begin(), v.MunicipiosDescarregamento.end(),
-                                           [&](const std::string& c) {
-                                               return Contem(m, " " + c + " ")
-                                                   && std::count(v.MunicipiosDescarregamento.begin(),
-                                                                 v.MunicipiosDescarregamento.end(), c) > 1;
-                                           }));
+            Exige(p.Municipio && Repetido(descarga, p.Municipio->Codigo));
             break;
         }
+    }
+    for (const TAviso& aviso : a.Avisos) {
+        Exige(aviso.Municipio && aviso.Municipio->Municipio);
+        ConfereCitado(aviso.Municipio, aviso.Mensagem.Exata);
     }
     Exige((a.Resultado == TResultado::Invalido) == !a.Problemas.empty());
     Exige((a.RegraDoPercurso != 0) == std::any_of(a.Problemas.begin(), a.Problemas.end(), [](const TProblema& p) {
@@ -107,10 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Exige(rodoviario && Resposta(v) == kPercursoValido && a.Mensagem.Exata == kPercursoValido);
         Exige(v.InfPercurso <= kMaximoInfPercurso && v.InfMunCarrega <= kMaximoInfMunCarrega
               && v.InfMunDescarga <= kMaximoInfMunDescarga);
-        for (const std::string& c : v.MunicipiosCarregamento)
-            Exige(NaUF(c, v.UFIni));
-        for (const std::string& c : v.MunicipiosDescarregamento)
-            Exige(NaUF(c, v.UFFim) && std::count(v.MunicipiosDescarregamento.begin(), v.MunicipiosDescarregamento.end(), c) == 1);
+        for (const std::string& c : carga)
+            Exige(NaUF(c, v.UFIni) && Existe(c) && !Repetido(carga, c));
+        for (const std::string& c : descarga)
+            Exige(NaUF(c, v.UFFim) && Existe(c) && !Repetido(descarga, c));
     }
     if (a.Resultado == TResultado::NaoVerificado)
         Exige(!rodoviario);

@@ -401,6 +401,33 @@ std::string MensagemGrandeDemais()
         + " MiB)";
 }
 
+namespace {
+
+// A municipality's code and name, the first of each in its group; the
+// group's documents after them are not needed. False when it has no code.
+bool LeMunicipio(TEscopo& escopo, pugi::xml_node grupo, std::string_view campoCodigo, std::string_view campoNome,
+                 std::vector<TMunicipioDoDocumento>& lista)
+{
+    TMunicipioDoDocumento m;
+    bool temCodigo = false, temNome = false;
+    ParaCadaFilho(escopo, grupo, [&](pugi::xml_node filho) {
+        const std::string_view nome = escopo.Local(filho);
+        if (!temCodigo && nome == campoCodigo) {
+            temCodigo = true;
+            m.Codigo = Texto(filho);
+        } else if (!temNome && nome == campoNome) {
+            temNome = true;
+            m.Nome = Texto(filho);
+        }
+        return !(temCodigo && temNome);
+    });
+    if (temCodigo)
+        lista.push_back(std::move(m));
+    return temCodigo;
+}
+
+} // namespace
+
 TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
 {
     TLeituraMdfe lido;
@@ -433,7 +460,7 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
     if (!mdfe)
         return falha(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));
     pugi::xml_node inf;
-    bool temIde = false, temIni = false, temFim = false, temModal = false;
+    bool temIde = false, temIni = false, temFim = false, temModal = false, semCodigo = false;
     std::string modal;
     TViagem& v = lido.Viagem;
     ParaCadaFilho(escopo, mdfe, [&](pugi::xml_node n) {
@@ -475,12 +502,8 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
                         }
                     } else if (campo == "infMunCarrega") {
                         if (v.InfMunCarrega++ < kMaximoInfMunCarrega)
-                            ParaCadaFilho(escopo, c, [&](pugi::xml_node m) {
-                                if (escopo.Local(m) != "cMunCarrega")
-                                    return true;
-                                v.MunicipiosCarregamento.push_back(Texto(m));
-                                return false;
-                            });
+                            semCodigo = semCodigo || !LeMunicipio(escopo, c, "cMunCarrega", "xMunCarrega",
+                                                                  v.MunicipiosCarregamento);
                     }
                     return true;
                 });
@@ -488,13 +511,8 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
                 temDoc = true;
                 ParaCadaFilho(escopo, filho, [&](pugi::xml_node d) {
                     if (escopo.Local(d) == "infMunDescarga" && v.InfMunDescarga++ < kMaximoInfMunDescarga)
-                        // The code comes first; the documents after it are not needed.
-                        ParaCadaFilho(escopo, d, [&](pugi::xml_node m) {
-                            if (escopo.Local(m) != "cMunDescarga")
-                                return true;
-                            v.MunicipiosDescarregamento.push_back(Texto(m));
-                            return false;
-                        });
+                        semCodigo = semCodigo || !LeMunicipio(escopo, d, "cMunDescarga", "xMunDescarga",
+                                                              v.MunicipiosDescarregamento);
                     return true;
                 });
             }
@@ -519,5 +537,20 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
     }
     v.Modal = *numero;
     lido.TemModal = true;
+    // The parts the layout requires (1.00 and 3.00 alike).
+    if (v.Modal < 1 || v.Modal > 4) {
+        TMensagem m("modal inválido: ");
+        m.Citando(modal);
+        m += " (o leiaute admite 1 a 4)";
+        return falha(std::move(m));
+    }
+    if (v.InfMunCarrega == 0)
+        return falha(TMensagem("falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento"));
+    if (v.InfMunDescarga == 0)
+        return falha(
+            TMensagem("falta o elemento infMunDescarga: o leiaute exige ao menos um município de descarregamento"));
+    if (semCodigo)
+        return falha(TMensagem("falta o código do município (cMunCarrega ou cMunDescarga) num infMunCarrega ou "
+                               "infMunDescarga"));
     return lido;
 }

@@ -46,6 +46,22 @@ void AcrescentaLido(std::string& s, const TLeituraMdfe& lido)
     }
 }
 
+void AcrescentaMunicipio(std::string& s, const std::optional<TMunicipioCitado>& citado)
+{
+    if (!citado)
+        return;
+    AcrescentaChave(s, "municipio");
+    s += "{\"codigo\":";
+    AcrescentaTextoJson(s, citado->Codigo);
+    if (citado->Municipio) {
+        AcrescentaChave(s, "nome");
+        AcrescentaTextoJson(s, citado->Municipio->Nome);
+        AcrescentaChave(s, "uf");
+        AcrescentaTextoJson(s, SiglaDoMunicipio(*citado->Municipio));
+    }
+    s += '}';
+}
+
 void AcrescentaJulgamento(std::string& s, const TVeredito& v)
 {
     AcrescentaChave(s, "problemas");
@@ -62,6 +78,7 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
             AcrescentaChave(s, "xMotivo");
             AcrescentaTextoJson(s, p.XMotivo);
         }
+        AcrescentaMunicipio(s, p.Municipio);
         s += '}';
     }
     s += ']';
@@ -84,6 +101,19 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
             if (i)
                 s += ',';
             AcrescentaListaJson(s, v.Sugestoes[i]);
+        }
+        s += ']';
+    }
+    if (!v.Avisos.empty()) {
+        AcrescentaChave(s, "avisos");
+        s += '[';
+        for (std::size_t i = 0; i < v.Avisos.size(); ++i) {
+            s += i ? ",{\"aviso\":" : "{\"aviso\":";
+            AcrescentaTextoJson(s, v.Avisos[i].Tipo);
+            AcrescentaChave(s, "mensagem");
+            AcrescentaTextoJson(s, v.Avisos[i].Mensagem.Exata);
+            AcrescentaMunicipio(s, v.Avisos[i].Municipio);
+            s += '}';
         }
         s += ']';
     }

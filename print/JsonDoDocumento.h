@@ -12,6 +12,8 @@
 // name in base64, when the name is not UTF-8), then resultado, mensagem,
 // and of what was read (`lido` may be null: a file that could not be read)
 // chave, ufIni, ufFim, percurso and modal, each when known; then, when the
-// trip was judged, problemas, problemas_omitidos (when a rule listed fewer
-// than it found) and sugestoes (when the route rules were broken).
+// trip was judged, problemas (each with its rule, sentence, the authority's
+// cStat and xMotivo where confirmed, and the municipality it speaks of),
+// problemas_omitidos (when a rule listed fewer than it found), sugestoes
+// (when the route rules were broken) and avisos (when there are any).
 std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& veredito, const std::string* arquivo = nullptr);

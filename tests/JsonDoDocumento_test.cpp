@@ -21,7 +21,12 @@ TEST(JsonDoDocumento, UmObjetoQueONlohmannLe)
     v.Resultado = TResultado::Invalido;
     v.Mensagem = TMensagem("A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.");
     v.RegraDoPercurso = 7;
-    v.Problemas.push_back({TRegra::Percurso, v.Mensagem, 663, "Rejeição: Percurso informado inválido"});
+    v.Problemas.push_back({TRegra::Percurso, v.Mensagem, 663, "Rejeição: Percurso informado inválido", std::nullopt});
+    v.Problemas.push_back({TRegra::MunicipioDescarregamento, TMensagem("…"), 612, "x",
+                           TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
+    v.Problemas.push_back({TRegra::MunicipioDescarregamentoInexistente, TMensagem("…"), 406, "y",
+                           TMunicipioCitado{"3599999", nullptr}});
+    v.Avisos.push_back({"nome_do_municipio", TMensagem("aviso"), TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
     v.Sugestoes = {{"SC", "PR", "MS"}, {"SC", "PR", "SP"}};
     v.Omitidos[static_cast<std::size_t>(TRegra::MunicipioDescarregamento)] = 975;
     const std::string nome = "pasta/x\xff.xml";
@@ -31,11 +36,15 @@ TEST(JsonDoDocumento, UmObjetoQueONlohmannLe)
         chaves.push_back(chave);
     EXPECT_EQ(chaves, (std::vector<std::string>{"versao_saida", "arquivo", "arquivoBytes", "resultado", "mensagem",
                                                 "ufIni", "ufFim", "percurso", "modal", "problemas",
-                                                "problemas_omitidos", "sugestoes"}));
+                                                "problemas_omitidos", "sugestoes", "avisos"}));
     EXPECT_EQ(j["arquivo"], "pasta/x\xef\xbf\xbd.xml");
     EXPECT_EQ(j["arquivoBytes"], "cGFzdGEveP8ueG1s");
     EXPECT_EQ(j["problemas"][0]["cStat"], 663);
     EXPECT_EQ(j["problemas_omitidos"], TJson::parse(R"({"municipio_descarregamento":975})"));
+    EXPECT_EQ(j["problemas"][0].count("municipio"), 0u);
+    EXPECT_EQ(j["problemas"][1]["municipio"], TJson::parse(R"({"codigo":"3550308","nome":"São Paulo","uf":"SP"})"));
+    EXPECT_EQ(j["problemas"][2]["municipio"], TJson::parse(R"({"codigo":"3599999"})"));
+    EXPECT_EQ(j["avisos"], TJson::parse(R"([{"aviso":"nome_do_municipio","mensagem":"aviso","municipio":{"codigo":"3550308","nome":"São Paulo","uf":"SP"}}])"));
     EXPECT_EQ(j["sugestoes"], TJson::parse(R"([["SC","PR","MS"],["SC","PR","SP"]])"));
 }
 

@@ -27,6 +27,14 @@ struct CasoDeViagem {
 
 void PrintTo(const CasoDeViagem& c, std::ostream* os) { *os << c.nome; }
 
+std::vector<TMunicipioDoDocumento> Municipios(const std::vector<std::string>& codigos)
+{
+    std::vector<TMunicipioDoDocumento> m;
+    for (const std::string& c : codigos)
+        m.push_back({c, ""});
+    return m;
+}
+
 TViagem Viagem(long modal, std::string ini, std::string fim, std::vector<std::string> percurso,
                std::vector<std::string> carga, std::vector<std::string> descarga)
 {
@@ -37,9 +45,9 @@ TViagem Viagem(long modal, std::string ini, std::string fim, std::vector<std::st
     v.Percurso = std::move(percurso);
     v.UFPerPorInfPercurso.assign(v.Percurso.size(), 1);
     v.InfPercurso = v.Percurso.size();
-    v.MunicipiosCarregamento = std::move(carga);
+    v.MunicipiosCarregamento = Municipios(carga);
     v.InfMunCarrega = v.MunicipiosCarregamento.size();
-    v.MunicipiosDescarregamento = std::move(descarga);
+    v.MunicipiosDescarregamento = Municipios(descarga);
     v.InfMunDescarga = v.MunicipiosDescarregamento.size();
     return v;
 }
@@ -78,6 +86,13 @@ TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
         EXPECT_EQ(j.Problemas[i].Mensagem.Exibida(), c.problemas[i].mensagem) << i;
         EXPECT_EQ(j.Problemas[i].CStat, c.problemas[i].cStat) << i;
         EXPECT_EQ(j.Problemas[i].XMotivo != nullptr, c.problemas[i].cStat != 0) << i;
+        // A problem of a municipality names it: the code the sentence gives.
+        const bool deMunicipio = c.problemas[i].regra != TRegra::Percurso && c.problemas[i].regra != TRegra::LeiautePercurso
+            && c.problemas[i].regra != TRegra::LeiauteMunicipios;
+        ASSERT_EQ(j.Problemas[i].Municipio.has_value(), deMunicipio) << i;
+        if (deMunicipio) {
+            EXPECT_NE(c.problemas[i].mensagem.find(" " + j.Problemas[i].Municipio->Codigo + " "), std::string::npos) << i;
+        }
     }
     // The text line's one sentence: the first problem, else why the route
     // was not checked, else the valid answer.
@@ -96,8 +111,8 @@ TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
     EXPECT_EQ(j.Omitidos, c.omitidos);
 }
 
-const std::string kDescargaRJ = "O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um "
-                                "MDF-e para cada UF de descarregamento.";
+const std::string kDescargaRJ = "O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita "
+                                "um MDF-e para cada UF de descarregamento.";
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Viagem_,
@@ -107,18 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
                      {{TRegra::Percurso, "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", 663}}, std::nullopt, 7},
         CasoDeViagem{"CarregamentoForaDaUFInicial", Viagem(1, "RS", "SC", {}, {"4314902", "4205407"}, {"4205407"}),
                      {{TRegra::MunicipioCarregamento,
-                       "O município de carregamento 4205407 (SC) não fica na UF inicial (RS).", 0}},
+                       "O município de carregamento 4205407 Florianópolis (SC) não fica na UF inicial (RS).", 456}},
                      std::nullopt},
         CasoDeViagem{"DescarregamentoEmDuasUFs", Viagem(1, "SP", "RJ", {}, {"3550308"}, {"3304557", "3550308"}),
-                     {{TRegra::MunicipioDescarregamento, kDescargaRJ, 0}}, std::nullopt},
+                     {{TRegra::MunicipioDescarregamento, kDescargaRJ, 612}}, std::nullopt},
         CasoDeViagem{"DescarregamentoDuplicadoUmaVezPorCodigo",
                      Viagem(1, "SP", "RJ", {}, {"3550308"}, {"3304557", "3303302", "3304557", "3304557"}),
                      {{TRegra::DescarregamentoDuplicado,
-                       "O município de descarregamento 3304557 aparece mais de uma vez.", 0}},
+                       "O município de descarregamento 3304557 Rio de Janeiro (RJ) aparece mais de uma vez.", 680}},
+                     std::nullopt},
+        CasoDeViagem{"CarregamentoDuplicado", Viagem(1, "RS", "SC", {}, {"4314902", "4304606", "4314902"}, {"4205407"}),
+                     {{TRegra::CarregamentoDuplicado,
+                       "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 685}},
+                     std::nullopt},
+        // A code of seven digits that names no municipality is a problem of
+        // its own; when its first digits name another unit, that one too.
+        CasoDeViagem{"CarregamentoInexistenteNaUF", Viagem(1, "SP", "RJ", {}, {"3500000"}, {"3304557"}),
+                     {{TRegra::MunicipioCarregamentoInexistente,
+                       "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 405}},
+                     std::nullopt},
+        CasoDeViagem{"CarregamentoInexistenteDeOutraUF", Viagem(1, "RS", "SC", {}, {"3500000"}, {"4205407"}),
+                     {{TRegra::MunicipioCarregamento,
+                       "O município de carregamento 3500000 (SP) não fica na UF inicial (RS).", 456},
+                      {TRegra::MunicipioCarregamentoInexistente,
+                       "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 405}},
+                     std::nullopt},
+        CasoDeViagem{"DescarregamentoInexistenteSemUF", Viagem(1, "RS", "SC", {}, {"4314902"}, {"1912345"}),
+                     {{TRegra::MunicipioDescarregamentoInexistente,
+                       "O município de descarregamento 1912345 não existe na tabela de municípios do IBGE.", 406}},
                      std::nullopt},
         CasoDeViagem{"MunicipioNoExteriorNumaViagemNacional", Viagem(1, "RS", "SC", {}, {"9999999"}, {"4205407"}),
                      {{TRegra::MunicipioCarregamento,
-                       "O município de carregamento 9999999 (exterior) não fica na UF inicial (RS).", 0}},
+                       "O município de carregamento 9999999 (exterior) não fica na UF inicial (RS).", 456}},
                      std::nullopt},
         CasoDeViagem{"LeiauteVinteESeisInfPercurso",
                      ComLeiaute(Viagem(1, "RS", "SC", {}, {}, {}), std::vector<std::size_t>(26, 1)),
@@ -130,28 +165,54 @@ INSTANTIATE_TEST_SUITE_P(
                      {{TRegra::LeiautePercurso,
                        "O 1º infPercurso tem 2 UFPer; o leiaute do MDF-e exige exatamente um.", 0}},
                      std::nullopt},
+        // Every check, in the manual's order: route, layout, then F08 to F13.
         CasoDeViagem{"TodasAsRegrasNaOrdem",
-                     ComLeiaute(Viagem(1, "RS", "RJ", {"SC"}, {"3550308"}, {"3550308", "3550308"}), {1, 0}),
+                     ComLeiaute(Viagem(1, "RS", "RJ", {"SC"}, {"3550308", "4399999", "4314902", "4314902"},
+                                       {"3550308", "3550308", "3399999"}),
+                                {1, 0}),
                      {{TRegra::Percurso,
                        "A UF final (RJ) NÃO faz divisa com a última UF (SC) do Percurso.", 663},
                       {TRegra::LeiautePercurso,
                        "O 2º infPercurso tem 0 UFPer; o leiaute do MDF-e exige exatamente um.", 0},
                       {TRegra::MunicipioCarregamento,
-                       "O município de carregamento 3550308 (SP) não fica na UF inicial (RS).", 0},
-                      {TRegra::MunicipioDescarregamento, kDescargaRJ, 0},
-                      {TRegra::MunicipioDescarregamento, kDescargaRJ, 0},
+                       "O município de carregamento 3550308 São Paulo (SP) não fica na UF inicial (RS).", 456},
+                      {TRegra::MunicipioCarregamentoInexistente,
+                       "O município de carregamento 4399999 não existe na tabela de municípios do IBGE.", 405},
+                      {TRegra::CarregamentoDuplicado,
+                       "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 685},
+                      {TRegra::MunicipioDescarregamento, kDescargaRJ, 612},
+                      {TRegra::MunicipioDescarregamento, kDescargaRJ, 612},
+                      {TRegra::MunicipioDescarregamentoInexistente,
+                       "O município de descarregamento 3399999 não existe na tabela de municípios do IBGE.", 406},
                       {TRegra::DescarregamentoDuplicado,
-                       "O município de descarregamento 3550308 aparece mais de uma vez.", 0}},
+                       "O município de descarregamento 3550308 São Paulo (SP) aparece mais de uma vez.", 680}},
                      std::nullopt, 8},
         CasoDeViagem{"AereoComMunicipioErrado", Viagem(2, "RS", "AM", {"BA"}, {"4314902"}, {"3550308"}),
                      {{TRegra::MunicipioDescarregamento,
-                       "O município de descarregamento 3550308 (SP) não fica na UF final (AM): emita um MDF-e "
-                       "para cada UF de descarregamento.",
-                       0}},
+                       "O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (AM): emita um "
+                       "MDF-e para cada UF de descarregamento.",
+                       612}},
                      kAereo},
         CasoDeViagem{"AereoSemProblemas", Viagem(2, "RS", "AM", {"BA"}, {"4314902"}, {"1302603"}), {}, kAereo},
-        CasoDeViagem{"ExteriorNaoConfereMunicipios", Viagem(1, "RS", "EX", {}, {"3550308", "123"}, {"9999999", "9999999"}),
-                     {}, kExterior},
+        // Abroad: the Brazilian end is still checked; the other end, only
+        // for codes given twice, and 9999999 may repeat.
+        CasoDeViagem{"ExteriorConfereOLadoBrasileiro",
+                     Viagem(1, "RS", "EX", {}, {"4314902", "3550308", "4399999"}, {"9999999", "9999999"}),
+                     {{TRegra::MunicipioCarregamento,
+                       "O município de carregamento 3550308 São Paulo (SP) não fica na UF inicial (RS).", 456},
+                      {TRegra::MunicipioCarregamentoInexistente,
+                       "O município de carregamento 4399999 não existe na tabela de municípios do IBGE.", 405}},
+                     kExterior},
+        CasoDeViagem{"ExteriorNaOrigemDuplicadoNoDestino",
+                     Viagem(1, "EX", "PR", {}, {"9999999", "1912345", "1912345"}, {"4106902"}),
+                     {{TRegra::CarregamentoDuplicado,
+                       "O município de carregamento 1912345 aparece mais de uma vez.", 685}},
+                     kExterior},
+        CasoDeViagem{"ExteriorSemProblemas", Viagem(1, "RS", "EX", {}, {"4314902"}, {"9999999"}), {}, kExterior},
+        CasoDeViagem{"ExteriorAindaConfereLeiaute", ComLeiaute(Viagem(1, "EX", "RS", {}, {}, {}), {0}),
+                     {{TRegra::LeiautePercurso,
+                       "O 1º infPercurso tem 0 UFPer; o leiaute do MDF-e exige exatamente um.", 0}},
+                     kExterior},
         // Past the layout's maxima: the route rules on part of a route would
         // answer about another trip, so only the layout speaks.
         CasoDeViagem{"LeiauteAlemDoMaximoNaoAplicaAsRegrasAParte",
@@ -165,19 +226,36 @@ INSTANTIATE_TEST_SUITE_P(
                        "O MDF-e tem 51 infMunCarrega; o leiaute do MDF-e admite no máximo 50.", 0},
                       {TRegra::LeiauteMunicipios,
                        "O MDF-e tem 1001 infMunDescarga; o leiaute do MDF-e admite no máximo 1000.", 0}},
-                     std::nullopt},
-        CasoDeViagem{"ExteriorAindaConfereLeiaute", ComLeiaute(Viagem(1, "EX", "RS", {}, {}, {}), {0}),
-                     {{TRegra::LeiautePercurso,
-                       "O 1º infPercurso tem 0 UFPer; o leiaute do MDF-e exige exatamente um.", 0}},
-                     kExterior}),
+                     std::nullopt}),
     [](const testing::TestParamInfo<CasoDeViagem>& i) { return std::string(i.param.nome); });
+
+// The names a document gives are compared with the table's; a difference is
+// a notice, never a problem, since the authority checks the code only.
+TEST(Viagem, NomeDiferenteDoCodigoEhAvisoNaoProblema)
+{
+    TViagem v = Viagem(1, "SP", "RJ", {}, {"3550308"}, {"3304557", "3303302"});
+    v.MunicipiosCarregamento[0].Nome = "  SAO   PAULO ";
+    v.MunicipiosDescarregamento[0].Nome = "RIO DE JANEIRO";
+    v.MunicipiosDescarregamento[1].Nome = "NITEROI\x1b";
+    const TVeredito j = JulgaViagem(v);
+    EXPECT_EQ(j.Resultado, TResultado::Valido);
+    ASSERT_EQ(j.Avisos.size(), 1u);
+    EXPECT_STREQ(j.Avisos[0].Tipo, "nome_do_municipio");
+    EXPECT_EQ(j.Avisos[0].Mensagem.Exata,
+              "O nome do município de descarregamento, \"NITEROI\x1b\", não é o do código 3303302 Niterói (RJ).");
+    EXPECT_EQ(j.Avisos[0].Mensagem.Exibida(),
+              "O nome do município de descarregamento, \"NITEROI\\x1b\", não é o do código 3303302 Niterói (RJ).");
+    ASSERT_TRUE(j.Avisos[0].Municipio);
+    EXPECT_EQ(j.Avisos[0].Municipio->Municipio, BuscaMunicipio(3303302));
+}
 
 TEST(Viagem, CadaRegraListaNoMaximoVinteECincoEContaORestante)
 {
-    // 40 unloading municipalities in the wrong unit, each given twice.
+    // 40 unloading municipalities of SP for a trip to RJ, each given twice.
     std::vector<std::string> descarga;
-    for (int i = 0; i < 40; ++i)
-        descarga.push_back(std::to_string(3500001 + i));
+    for (std::size_t i = 0; descarga.size() < 40; ++i)
+        if (kMunicipiosIbge[i].Codigo / 100000 == 35)
+            descarga.push_back(std::to_string(kMunicipiosIbge[i].Codigo));
     const std::vector<std::string> uma = descarga;
     descarga.insert(descarga.end(), uma.begin(), uma.end());
     const TVeredito j = JulgaViagem(Viagem(1, "SP", "RJ", {}, {"3550308"}, descarga));
@@ -188,8 +266,8 @@ TEST(Viagem, CadaRegraListaNoMaximoVinteECincoEContaORestante)
     EXPECT_EQ(j.Omitidos[static_cast<std::size_t>(TRegra::MunicipioDescarregamento)], 55u);
     EXPECT_EQ(listados[static_cast<std::size_t>(TRegra::DescarregamentoDuplicado)], 25u);
     EXPECT_EQ(j.Omitidos[static_cast<std::size_t>(TRegra::DescarregamentoDuplicado)], 15u);
-    EXPECT_EQ(j.Problemas.front().Mensagem.Exata, "O município de descarregamento 3500001 (SP) não fica na UF final "
-                                                  "(RJ): emita um MDF-e para cada UF de descarregamento.");
+    EXPECT_EQ(j.Problemas.front().Mensagem.Exata, "O município de descarregamento 3500105 Adamantina (SP) não fica "
+                                                  "na UF final (RJ): emita um MDF-e para cada UF de descarregamento.");
 }
 
 struct CasoDeErro {
@@ -213,7 +291,7 @@ TEST_P(ViagemComErro, ErroDoDocumentoSemProblemas)
     EXPECT_TRUE(j.Problemas.empty());
 }
 
-const std::string kCodigoInvalido = " (são 7 dígitos, os dois primeiros o código IBGE da UF)";
+const std::string kCodigoInvalido = " (são 7 dígitos)";
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, ViagemComErro,
@@ -230,9 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeErro{"CodigoCurto", Viagem(1, "RS", "SC", {}, {"431490"}, {}),
                    "código de município inválido em cMunCarrega: \"431490\"" + kCodigoInvalido,
                    "código de município inválido em cMunCarrega: \"431490\"" + kCodigoInvalido},
-        CasoDeErro{"CodigoDeUFInexistente", Viagem(1, "RS", "SC", {}, {"4314902"}, {"1912345"}),
-                   "código de município inválido em cMunDescarga: \"1912345\"" + kCodigoInvalido,
-                   "código de município inválido em cMunDescarga: \"1912345\"" + kCodigoInvalido},
+        CasoDeErro{"CodigoMalformadoNumaViagemAoExterior", Viagem(1, "RS", "EX", {}, {"4314902"}, {"abc"}),
+                   "código de município inválido em cMunDescarga: \"abc\"" + kCodigoInvalido,
+                   "código de município inválido em cMunDescarga: \"abc\"" + kCodigoInvalido},
         CasoDeErro{"CodigoLongoCortadoNaTela", Viagem(1, "RS", "SC", {}, {std::string(100, '4')}, {}),
                    "código de município inválido em cMunCarrega: \"" + std::string(100, '4') + "\"" + kCodigoInvalido,
                    "código de município inválido em cMunCarrega: \"" + std::string(80, '4') + "…\"" + kCodigoInvalido}),

@@ -27,6 +27,14 @@ struct CasoDeLeitura {
 
 void PrintTo(const CasoDeLeitura& c, std::ostream* os) { *os << c.arquivo; }
 
+std::vector<std::string> Codigos(const std::vector<TMunicipioDoDocumento>& m)
+{
+    std::vector<std::string> c;
+    for (const TMunicipioDoDocumento& x : m)
+        c.push_back(x.Codigo);
+    return c;
+}
+
 std::string Le(const std::string& nome)
 {
     std::ifstream f(std::string(FIXTURES_DIR) + "/" + nome, std::ios::binary);
@@ -53,8 +61,8 @@ TEST_P(Leitura, CamposOuOMotivo)
     EXPECT_EQ(v.Percurso, c.campos->percurso);
     EXPECT_EQ(v.UFPerPorInfPercurso.size(), v.InfPercurso);
     EXPECT_EQ(v.Modal, c.campos->modal);
-    EXPECT_EQ(v.MunicipiosCarregamento, c.campos->carga);
-    EXPECT_EQ(v.MunicipiosDescarregamento, c.campos->descarga);
+    EXPECT_EQ(Codigos(v.MunicipiosCarregamento), c.campos->carga);
+    EXPECT_EQ(Codigos(v.MunicipiosDescarregamento), c.campos->descarga);
     EXPECT_EQ(lido.Chave.value_or("").size(), 44u);
 }
 
@@ -76,13 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Campos{"SP", "RJ", {}, 1, {"3550308"}, {"3304557", "3303302", "3304557"}}, ""},
         CasoDeLeitura{"nfe.xml", std::nullopt, kNaoEhMdfe},
         CasoDeLeitura{"sem-namespace.xml", std::nullopt, kNaoEhMdfe},
-        CasoDeLeitura{"sem-uffim.xml", std::nullopt, "falta o elemento UFFim"}),
+        CasoDeLeitura{"sem-uffim.xml", std::nullopt, "falta o elemento UFFim"},
+        CasoDeLeitura{"modal-invalido-v1.xml", std::nullopt, "modal inválido: \"9\" (o leiaute admite 1 a 4)"},
+        CasoDeLeitura{"sem-infmuncarrega.xml", std::nullopt,
+                      "falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento"},
+        CasoDeLeitura{"sem-infmundescarga-v1.xml", std::nullopt,
+                      "falta o elemento infMunDescarga: o leiaute exige ao menos um município de descarregamento"},
+        CasoDeLeitura{"carregamento-duplicado-v1.xml",
+                      Campos{"RS", "PR", {"SC"}, 1, {"4314902", "4304606", "4314902"}, {"4106902"}}, ""}),
     [](const testing::TestParamInfo<CasoDeLeitura>& i) {
         std::string nome;
         for (const char* c = i.param.arquivo; *c && *c != '.'; ++c)
             nome += *c == '-' ? '_' : *c;
         return nome;
     });
+
+TEST(Leitura, NomesDosMunicipiosComoEscritos)
+{
+    const std::string bytes = Le("latin1.xml");
+    const TLeituraMdfe lido = LeMdfe(bytes.data(), bytes.size());
+    ASSERT_FALSE(lido.Falha);
+    EXPECT_EQ(lido.Viagem.MunicipiosCarregamento.at(0).Nome, "SÃO PAULO"); // Latin-1 in the file
+    EXPECT_EQ(lido.Viagem.MunicipiosDescarregamento.at(0).Nome, "PORTO ALEGRE");
+}
 
 TEST(Leitura, FalhaGuardaOQueFoiLidoAntes)
 {
@@ -120,6 +144,10 @@ TEST(Leitura, NadaAlemDosMaximosDoLeiaute)
     EXPECT_EQ(v.MunicipiosDescarregamento.size(), kMaximoInfMunDescarga);
 }
 
+// The end of ide and the municipalities the layout requires.
+const std::string kMunicipios = "<infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega></ide><infDoc>"
+                                "<infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>";
+
 // Fields are converted only where they are read; the result must be what
 // pugixml's own conversion gives for the same text, entities, line ends and
 // CDATA sections included.
@@ -138,7 +166,7 @@ TEST(Leitura, TextoComoOParserConverteria)
             if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
                 esperado += n.value();
         const std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>"
-            + texto + "</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+            + texto + "</UFIni><UFFim>SC</UFFim>" + kMunicipios + "</infMDFe></MDFe>";
         const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
         ASSERT_FALSE(lido.Falha) << texto;
         EXPECT_EQ(lido.Viagem.UFIni, esperado) << texto;
@@ -148,7 +176,7 @@ TEST(Leitura, TextoComoOParserConverteria)
 TEST(Leitura, AtributosComoOParserConverteria)
 {
     const std::string xml = "<MDFe xmlns=\"http&#58;//www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe4326129999999900019158001000000001100000001&#48;\">"
-                            "<ide><modal>1</modal><UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
+                            "<ide><modal>1</modal><UFIni>RS</UFIni><UFFim>SC</UFFim>" + kMunicipios + "</infMDFe></MDFe>";
     const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
     ASSERT_FALSE(lido.Falha) << lido.Falha->Exata;
     EXPECT_EQ(lido.Chave, "43261299999999000191580010000000011000000010");

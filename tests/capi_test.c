@@ -205,12 +205,13 @@ static void respostas_em_buffers(void)
             sugere_rs_ac);
     buffers("sugere vizinhas", "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]]}", sugere_vizinhas);
     buffers("avalia",
-            "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O município de descarregamento 3550308 (SP) "
-            "não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.\",\"chave\":"
+            "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O município de descarregamento 3550308 São "
+            "Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.\",\"chave\":"
             "\"43261299999999000191580010000000011000000010\",\"ufIni\":\"SP\",\"ufFim\":\"RJ\",\"percurso\":[],"
             "\"modal\":1,\"problemas\":[{\"regra\":\"municipio_descarregamento\",\"mensagem\":\"O município de "
-            "descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de "
-            "descarregamento.\"}]}",
+            "descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de "
+            "descarregamento.\",\"cStat\":612,\"xMotivo\":\"Rejeição: Código de Município diverge da UF de "
+            "descarregamento do MDF-e\",\"municipio\":{\"codigo\":\"3550308\",\"nome\":\"São Paulo\",\"uf\":\"SP\"}}]}",
             avalia);
     buffers("avalia vazio", "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"arquivo vazio\"}", avalia_vazio);
     buffers("verifica", "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", verifica_elo);

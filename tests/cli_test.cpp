@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -214,7 +215,33 @@ TEST(Programa, SaidaQueNaoAceitaEscritaEhErro)
 
 // ---- xml -------------------------------------------------------------------
 
-// A road MDF-e of version 3.00 around the given route.
+// The capital of a unit, to load or unload there; abroad, the code of a
+// place abroad; anything else, Porto Alegre.
+std::string Capital(const std::string& uf)
+{
+    static const std::map<std::string, std::string> kCapitais = {
+        {"AC", "1200401"}, {"AL", "2704302"}, {"AM", "1302603"}, {"AP", "1600303"}, {"BA", "2927408"},
+        {"CE", "2304400"}, {"DF", "5300108"}, {"ES", "3205309"}, {"GO", "5208707"}, {"MA", "2111300"},
+        {"MG", "3106200"}, {"MS", "5002704"}, {"MT", "5103403"}, {"PA", "1501402"}, {"PB", "2507507"},
+        {"PE", "2611606"}, {"PI", "2211001"}, {"PR", "4106902"}, {"RJ", "3304557"}, {"RN", "2408102"},
+        {"RO", "1100205"}, {"RR", "1400100"}, {"RS", "4314902"}, {"SC", "4205407"}, {"SE", "2800308"},
+        {"SP", "3550308"}, {"TO", "1721000"}, {"EX", "9999999"}};
+    const auto c = kCapitais.find(uf);
+    return c == kCapitais.end() ? "4314902" : c->second;
+}
+
+std::string Carga(const std::string& uf)
+{
+    return "<infMunCarrega><cMunCarrega>" + Capital(uf) + "</cMunCarrega></infMunCarrega>";
+}
+
+std::string Descarga(const std::string& uf)
+{
+    return "<infDoc><infMunDescarga><cMunDescarga>" + Capital(uf) + "</cMunDescarga></infMunDescarga></infDoc>";
+}
+
+// A road MDF-e of version 3.00 around the given route, loading and
+// unloading in the capitals of its ends.
 std::string Mdfe(const std::string& ini, const std::string& fim, const std::vector<std::string>& percurso,
                  const std::string& modal = "1")
 {
@@ -224,8 +251,8 @@ std::string Mdfe(const std::string& ini, const std::string& fim, const std::vect
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" "
            "Id=\"MDFe43261299999999000191580010000000021000000029\"><ide><modal>"
-        + modal + "</modal><UFIni>" + ini + "</UFIni><UFFim>" + fim + "</UFFim>" + per
-        + "</ide></infMDFe></MDFe>\n";
+        + modal + "</modal><UFIni>" + ini + "</UFIni><UFFim>" + fim + "</UFFim>" + Carga(ini) + per + "</ide>"
+        + Descarga(fim) + "</infMDFe></MDFe>\n";
 }
 
 class PastaTemporaria : public testing::Test {
@@ -290,22 +317,50 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeArquivo{"SemUFFim", "sem-uffim.xml", "erro: falta o elemento UFFim", 2},
         CasoDeArquivo{"Inexistente", "nao-existe.xml", "erro: arquivo não encontrado", 2},
         CasoDeArquivo{"CarregamentoForaDaUFInicial", "carregamento-fora-da-uf.xml",
-                      "O município de carregamento 4205407 (SC) não fica na UF inicial (RS).", 1},
+                      "O município de carregamento 4205407 Florianópolis (SC) não fica na UF inicial (RS).", 1},
         CasoDeArquivo{"DescarregamentoEmDuasUFsVersao1", "descarregamento-em-duas-ufs.xml",
-                      "O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para "
-                      "cada UF de descarregamento.",
+                      "O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um "
+                      "MDF-e para cada UF de descarregamento.",
                       1},
         CasoDeArquivo{"DescarregamentoDuplicado", "descarregamento-duplicado.xml",
-                      "O município de descarregamento 3304557 aparece mais de uma vez.", 1},
+                      "O município de descarregamento 3304557 Rio de Janeiro (RJ) aparece mais de uma vez.", 1},
+        CasoDeArquivo{"CarregamentoInexistente", "carregamento-inexistente.xml",
+                      "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 1},
+        CasoDeArquivo{"CarregamentoInexistenteVersao1", "carregamento-inexistente-v1.xml",
+                      "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 1},
+        CasoDeArquivo{"DescarregamentoInexistente", "descarregamento-inexistente.xml",
+                      "O município de descarregamento 3399999 não existe na tabela de municípios do IBGE.", 1},
+        CasoDeArquivo{"DescarregamentoInexistenteVersao1", "descarregamento-inexistente-v1.xml",
+                      "O município de descarregamento 3399999 não existe na tabela de municípios do IBGE.", 1},
+        CasoDeArquivo{"CarregamentoDuplicado", "carregamento-duplicado.xml",
+                      "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 1},
+        CasoDeArquivo{"CarregamentoDuplicadoVersao1", "carregamento-duplicado-v1.xml",
+                      "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 1},
+        CasoDeArquivo{"NomeDiferenteEhSoAviso", "nome-diferente.xml", kValido, 0},
+        CasoDeArquivo{"NomeDiferenteEhSoAvisoVersao1", "nome-diferente-v1.xml", kValido, 0},
+        CasoDeArquivo{"ModalForaDoLeiaute", "modal-invalido.xml",
+                      "erro: modal inválido: \"9\" (o leiaute admite 1 a 4)", 2},
+        CasoDeArquivo{"ModalForaDoLeiauteVersao1", "modal-invalido-v1.xml",
+                      "erro: modal inválido: \"9\" (o leiaute admite 1 a 4)", 2},
+        CasoDeArquivo{"SemMunicipioDeCarregamento", "sem-infmuncarrega.xml",
+                      "erro: falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento", 2},
+        CasoDeArquivo{"SemMunicipioDeCarregamentoVersao1", "sem-infmuncarrega-v1.xml",
+                      "erro: falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento", 2},
+        CasoDeArquivo{"SemMunicipioDeDescarregamento", "sem-infmundescarga.xml",
+                      "erro: falta o elemento infMunDescarga: o leiaute exige ao menos um município de "
+                      "descarregamento",
+                      2},
+        CasoDeArquivo{"SemMunicipioDeDescarregamentoVersao1", "sem-infmundescarga-v1.xml",
+                      "erro: falta o elemento infMunDescarga: o leiaute exige ao menos um município de "
+                      "descarregamento",
+                      2},
         CasoDeArquivo{"LeiauteDoisUFPerVersao1", "leiaute-dois-ufper.xml",
                       "O 1º infPercurso tem 2 UFPer; o leiaute do MDF-e exige exatamente um.", 1},
         CasoDeArquivo{"CodigoDeMunicipioInvalido", "municipio-invalido.xml",
-                      "erro: código de município inválido em cMunCarrega: \"43149\" (são 7 dígitos, os dois "
-                      "primeiros o código IBGE da UF)",
-                      2},
+                      "erro: código de município inválido em cMunCarrega: \"43149\" (são 7 dígitos)", 2},
         CasoDeArquivo{"AereoComDescarregamentoForaDaUF", "aereo-descarrega-fora.xml",
-                      "O município de descarregamento 3550308 (SP) não fica na UF final (AM): emita um MDF-e para "
-                      "cada UF de descarregamento.",
+                      "O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (AM): emita um "
+                      "MDF-e para cada UF de descarregamento.",
                       1}),
     [](const testing::TestParamInfo<CasoDeArquivo>& i) { return std::string(i.param.nome); });
 
@@ -371,7 +426,7 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
               "\n"
               R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 13 (byte 14): nenhum elemento no documento"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 127 (byte 165): marca de fechamento não corresponde à de abertura, ou falta"})j"
+              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 203 (byte 241): marca de abertura malformada"})j"
               "\n"
               R"j({"versao_saida":1,"arquivo":"./vazio.xml","resultado":"erro","mensagem":"arquivo vazio"})j"
               "\n");
@@ -408,12 +463,14 @@ TEST(ProgramaJson, UmObjetoPorDocumento)
     EXPECT_EQ(r.codigo, 2);
 }
 
-TEST(ProgramaJson, TodosOsProblemasComCodigoSoOndeConfirmado)
+TEST(ProgramaJson, TodosOsProblemasComCodigoELugar)
 {
-    const Execucao r = Executa({"xml", "--json", "descarregamento-em-duas-ufs.xml"});
+    const Execucao r = Executa({"xml", "--json", "descarregamento-em-duas-ufs.xml", "nome-diferente.xml"});
     EXPECT_EQ(
         r.saida,
-        R"j({"versao_saida":1,"arquivo":"descarregamento-em-duas-ufs.xml","resultado":"invalido","mensagem":"O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.","chave":"43261299999999000191580010000000031000000030","ufIni":"SP","ufFim":"RJ","percurso":[],"modal":1,"problemas":[{"regra":"municipio_descarregamento","mensagem":"O município de descarregamento 3550308 (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento."}]})j"
+        R"j({"versao_saida":1,"arquivo":"descarregamento-em-duas-ufs.xml","resultado":"invalido","mensagem":"O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.","chave":"43261299999999000191580010000000031000000030","ufIni":"SP","ufFim":"RJ","percurso":[],"modal":1,"problemas":[{"regra":"municipio_descarregamento","mensagem":"O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.","cStat":612,"xMotivo":"Rejeição: Código de Município diverge da UF de descarregamento do MDF-e","municipio":{"codigo":"3550308","nome":"São Paulo","uf":"SP"}}]})j"
+        "\n"
+        R"j({"versao_saida":1,"arquivo":"nome-diferente.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000041000000004","ufIni":"RS","ufFim":"PR","percurso":["SC"],"modal":1,"problemas":[],"avisos":[{"aviso":"nome_do_municipio","mensagem":"O nome do município de carregamento, \"PORTO ALEGRI\", não é o do código 4314902 Porto Alegre (RS).","municipio":{"codigo":"4314902","nome":"Porto Alegre","uf":"RS"}}]})j"
         "\n");
     EXPECT_EQ(r.codigo, 1);
 }
@@ -424,7 +481,8 @@ std::string MdfeCom(const std::string& ini, const std::string& fim, const std::s
                     const std::string& modal = "1")
 {
     return "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\"><ide><modal>" + modal
-        + "</modal><UFIni>" + ini + "</UFIni><UFFim>" + fim + "</UFFim>" + percurso + "</ide></infMDFe></MDFe>";
+        + "</modal><UFIni>" + ini + "</UFIni><UFFim>" + fim + "</UFFim>" + Carga(ini) + percurso + "</ide>"
+        + Descarga(fim) + "</infMDFe></MDFe>";
 }
 
 TEST_F(PastaTemporaria, SiglaForaDoCatalogoNuncaEhValida)
@@ -511,10 +569,10 @@ TEST_F(PastaTemporaria, DeclaracoesEFilhosAosMilharesCustamUmaLeitura)
     std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide";
     for (int i = 0; i < 100000; ++i)
         xml += " xmlns:p" + std::to_string(i) + "=\"u\"";
-    xml += "><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>";
+    xml += "><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>" + Carga("RS");
     for (int i = 0; i < 100000; ++i)
         xml += "<infPercurso><UFPer>SC</UFPer></infPercurso>";
-    xml += "</ide></infMDFe></MDFe>";
+    xml += "</ide>" + Descarga("PR") + "</infMDFe></MDFe>";
     Escreve("hostil.xml", xml);
     const Execucao r = Executa({"xml", "hostil.xml"}, pasta);
     EXPECT_EQ(r.saida, "hostil.xml: O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25.\n");
@@ -554,8 +612,8 @@ TEST_F(PastaTemporaria, SemTarefasAindaJulgaTudoEmOrdem)
 TEST_F(PastaTemporaria, DocumentoHostilDaRespostaPequena)
 {
     std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>RS</UFIni>"
-                      "<UFFim>PR</UFFim>";
-    const std::string fim = "</ide></infMDFe></MDFe>";
+                      "<UFFim>PR</UFFim>" + Carga("RS");
+    const std::string fim = "</ide>" + Descarga("PR") + "</infMDFe></MDFe>";
     std::size_t entradas = 0;
     for (; xml.size() + fim.size() + 14 <= 16u * 1024 * 1024; ++entradas)
         xml += "<infPercurso/>";
@@ -584,7 +642,7 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
     const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0}}})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
 }

@@ -17,7 +17,8 @@ bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const st
     } catch (const Exception& e) {
         v.RegraDoPercurso = e.Regra();
         v.Problemas.insert(v.Problemas.begin(),
-                           TProblema{TRegra::Percurso, TMensagem(e.what()), 663, "Rejeição: Percurso informado inválido"});
+                           TProblema{TRegra::Percurso, TMensagem(e.what()), 663, "Rejeição: Percurso informado inválido",
+                                     std::nullopt});
         v.Sugestoes = SugerePercursos(S, F);
         return false;
     }

@@ -30,12 +30,34 @@ TMensagem UFDesconhecida(const std::string& sigla, const char* campo)
     return m;
 }
 
-// The unit a municipality code lies in: its sigla, "exterior" for the code
-// of a place abroad, or nothing when the code names no municipality.
-std::optional<std::string_view> UFDoMunicipio(const std::string& codigo)
+// The authority's codes and texts for the checks of the municipalities
+// (rules F08 to F13 of the manual's validation of the MDF-e; K06 to K09 in
+// its event of including documents). Sources: the MOC's table of rules as
+// quoted in public code (F08 456, F09 405, F10 685, F11 612, F12 406, F13
+// 680), a public enumeration of the MDF-e return codes, and vendors' help
+// pages (612: suporte.senior.com.br, article 4408644317588; 663:
+// ajuda.omie.com.br, article 10703317). One source writes 456's text with
+// "MDF-e" where the MOC's table has "MDFe".
+struct TCodigoDaSefaz {
+    int CStat;
+    const char* XMotivo;
+};
+constexpr TCodigoDaSefaz kCarregamentoForaDaUF{456, "Rejeição: Código de Município diverge da UF de Carregamento do MDFe"};
+constexpr TCodigoDaSefaz kCarregamentoInexistente{405, "Rejeição: Município de Carregamento inexistente"};
+constexpr TCodigoDaSefaz kCarregamentoDuplicado{685, "Rejeição: Município de carregamento duplicado no MDF-e"};
+constexpr TCodigoDaSefaz kDescarregamentoForaDaUF{612, "Rejeição: Código de Município diverge da UF de descarregamento do MDF-e"};
+constexpr TCodigoDaSefaz kDescarregamentoInexistente{406, "Rejeição: Município de Descarregamento inexistente"};
+constexpr TCodigoDaSefaz kDescarregamentoDuplicado{680, "Rejeição: Município de descarregamento duplicado no MDF-e"};
+
+bool CodigoBemFormado(const std::string& codigo)
 {
-    if (codigo.size() != 7 || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+    return codigo.size() == 7 && std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The unit a well-formed code's first two digits name: a sigla, "exterior"
+// for the code of a place abroad, or nothing.
+std::optional<std::string_view> UFDoCodigo(const std::string& codigo)
+{
     if (codigo == kMunicipioNoExterior)
         return std::string_view("exterior");
     const std::optional<std::size_t> uf = UFDoCodigoIbge((codigo[0] - '0') * 10 + (codigo[1] - '0'));
@@ -44,13 +66,28 @@ std::optional<std::string_view> UFDoMunicipio(const std::string& codigo)
     return std::string_view(SiglasDoCatalogo()[*uf]);
 }
 
+TMunicipioCitado Cita(const std::string& codigo)
+{
+    return {codigo, BuscaMunicipio(std::string_view(codigo))};
+}
+
+// "3550308 São Paulo (SP)", "3599999 (SP)", "9999999 (exterior)" or "1912345".
+std::string Lugar(const std::string& codigo)
+{
+    if (const TMunicipio* m = BuscaMunicipio(std::string_view(codigo)))
+        return codigo + " " + m->Nome + " (" + SiglaDoMunicipio(*m) + ")";
+    if (const std::optional<std::string_view> uf = UFDoCodigo(codigo))
+        return codigo + " (" + std::string(*uf) + ")";
+    return codigo;
+}
+
 TMensagem MunicipioInvalido(const std::string& codigo, const char* campo)
 {
     TMensagem m("código de município inválido em ");
     m += campo;
     m += ": ";
     m.Citando(codigo);
-    m += " (são 7 dígitos, os dois primeiros o código IBGE da UF)";
+    m += " (são 7 dígitos)";
     return m;
 }
 
@@ -58,7 +95,8 @@ TMensagem MunicipioInvalido(const std::string& codigo, const char* campo)
 class TLista {
 public:
     explicit TLista(TVeredito& v) : V(v) {}
-    void Acrescenta(TRegra regra, TMensagem mensagem, int cStat = 0, const char* xMotivo = nullptr)
+    void Acrescenta(TRegra regra, TMensagem mensagem, int cStat = 0, const char* xMotivo = nullptr,
+                    std::optional<TMunicipioCitado> municipio = std::nullopt)
     {
         const auto r = static_cast<std::size_t>(regra);
         if (Listados[r] == kMaximoProblemasPorRegra) {
@@ -66,7 +104,11 @@ public:
             return;
         }
         ++Listados[r];
-        V.Problemas.push_back({regra, std::move(mensagem), cStat, xMotivo});
+        V.Problemas.push_back({regra, std::move(mensagem), cStat, xMotivo, std::move(municipio)});
+    }
+    void Acrescenta(TRegra regra, TMensagem mensagem, const TCodigoDaSefaz& codigo, const std::string& municipio)
+    {
+        Acrescenta(regra, std::move(mensagem), codigo.CStat, codigo.XMotivo, Cita(municipio));
     }
     // For a problem put in the list by another hand.
     void Conta(TRegra regra, bool listado) { Listados[static_cast<std::size_t>(regra)] += listado ? 1 : 0; }
@@ -100,12 +142,12 @@ TVeredito JulgaViagem(const TViagem& v)
         if (!SiglaAceita(uf))
             return NaoJulgado(UFDesconhecida(uf, "UFPer"));
     const bool exterior = v.UFIni == kExterior || v.UFFim == kExterior;
-    if (!exterior)
-        for (const auto& [lista, campo] : {std::pair{&v.MunicipiosCarregamento, "cMunCarrega"},
-                                           std::pair{&v.MunicipiosDescarregamento, "cMunDescarga"}})
-            for (const std::string& codigo : *lista)
-                if (!UFDoMunicipio(codigo))
-                    return NaoJulgado(MunicipioInvalido(codigo, campo));
+    // A code of the wrong form is an error of the document, on every trip.
+    for (const auto& [lista, campo] : {std::pair{&v.MunicipiosCarregamento, "cMunCarrega"},
+                                       std::pair{&v.MunicipiosDescarregamento, "cMunDescarga"}})
+        for (const TMunicipioDoDocumento& m : *lista)
+            if (!CodigoBemFormado(m.Codigo))
+                return NaoJulgado(MunicipioInvalido(m.Codigo, campo));
 
     TVeredito j;
     TLista problemas(j);
@@ -144,36 +186,57 @@ TVeredito JulgaViagem(const TViagem& v)
                                  TMensagem("O MDF-e tem " + std::to_string(quantos) + " " + grupo
                                            + "; o leiaute do MDF-e admite no máximo " + std::to_string(maximo) + "."));
 
-    if (!exterior) {
-        // 4. Loading municipalities lie in the starting unit.
-        for (const std::string& codigo : v.MunicipiosCarregamento) {
-            const std::string_view uf = *UFDoMunicipio(codigo);
-            if (uf != v.UFIni)
-                problemas.Acrescenta(TRegra::MunicipioCarregamento,
-                                     TMensagem("O município de carregamento " + codigo + " (" + std::string(uf)
-                                               + ") não fica na UF inicial (" + v.UFIni + ")."));
+    // 4 to 9, the municipalities, in the manual's order (F08 to F13): each
+    // end's municipalities lie in its unit and exist, unless that end is
+    // abroad; none is given twice but the code of a place abroad.
+    for (const auto& [lista, uf, carga] : {std::tuple{&v.MunicipiosCarregamento, &v.UFIni, true},
+                                           std::tuple{&v.MunicipiosDescarregamento, &v.UFFim, false}}) {
+        const std::string tipo = carga ? "carregamento" : "descarregamento";
+        if (*uf != kExterior) {
+            for (const TMunicipioDoDocumento& m : *lista) {
+                const std::optional<std::string_view> daUF = UFDoCodigo(m.Codigo);
+                if (daUF && *daUF != *uf)
+                    problemas.Acrescenta(carga ? TRegra::MunicipioCarregamento : TRegra::MunicipioDescarregamento,
+                                         TMensagem("O município de " + tipo + " " + Lugar(m.Codigo)
+                                                   + (carga ? " não fica na UF inicial (" : " não fica na UF final (")
+                                                   + *uf
+                                                   + (carga ? ")." : "): emita um MDF-e para cada UF de descarregamento.")),
+                                         carga ? kCarregamentoForaDaUF : kDescarregamentoForaDaUF, m.Codigo);
+            }
+            for (const TMunicipioDoDocumento& m : *lista)
+                if (m.Codigo != kMunicipioNoExterior && !BuscaMunicipio(std::string_view(m.Codigo)))
+                    problemas.Acrescenta(carga ? TRegra::MunicipioCarregamentoInexistente
+                                               : TRegra::MunicipioDescarregamentoInexistente,
+                                         TMensagem("O município de " + tipo + " " + m.Codigo
+                                                   + " não existe na tabela de municípios do IBGE."),
+                                         carga ? kCarregamentoInexistente : kDescarregamentoInexistente, m.Codigo);
         }
-        // 5. Unloading municipalities lie in the final unit.
-        const std::vector<std::string>& descarga = v.MunicipiosDescarregamento;
-        for (const std::string& codigo : descarga) {
-            const std::string_view uf = *UFDoMunicipio(codigo);
-            if (uf != v.UFFim)
-                problemas.Acrescenta(TRegra::MunicipioDescarregamento,
-                                     TMensagem("O município de descarregamento " + codigo + " (" + std::string(uf)
-                                               + ") não fica na UF final (" + v.UFFim
-                                               + "): emita um MDF-e para cada UF de descarregamento."));
-        }
-        // 6. No unloading municipality twice (each repeated code said once,
-        // in the order of its second appearance).
-        if (descarga.size() > 1) {
+        // Each repeated code said once, in the order of its second appearance.
+        if (lista->size() > 1) {
             std::unordered_set<std::string_view> vistos, repetidos;
-            for (const std::string& codigo : descarga)
-                if (!vistos.insert(codigo).second && repetidos.insert(codigo).second)
-                    problemas.Acrescenta(TRegra::DescarregamentoDuplicado,
-                                         TMensagem("O município de descarregamento " + codigo
-                                                   + " aparece mais de uma vez."));
+            for (const TMunicipioDoDocumento& m : *lista)
+                if (m.Codigo != kMunicipioNoExterior && !vistos.insert(m.Codigo).second
+                    && repetidos.insert(m.Codigo).second)
+                    problemas.Acrescenta(carga ? TRegra::CarregamentoDuplicado : TRegra::DescarregamentoDuplicado,
+                                         TMensagem("O município de " + tipo + " " + Lugar(m.Codigo)
+                                                   + " aparece mais de uma vez."),
+                                         carga ? kCarregamentoDuplicado : kDescarregamentoDuplicado, m.Codigo);
         }
     }
+
+    // A name that is not its code's is a notice: the authority checks the
+    // code only.
+    for (const auto& [lista, tipo] : {std::pair{&v.MunicipiosCarregamento, "carregamento"},
+                                      std::pair{&v.MunicipiosDescarregamento, "descarregamento"}})
+        for (const TMunicipioDoDocumento& m : *lista) {
+            const TMunicipio* daTabela = BuscaMunicipio(std::string_view(m.Codigo));
+            if (!daTabela || m.Nome.empty() || MesmoNomeDeMunicipio(m.Nome, daTabela->Nome))
+                continue;
+            TMensagem aviso(std::string("O nome do município de ") + tipo + ", ");
+            aviso.Citando(m.Nome);
+            aviso += ", não é o do código " + Lugar(m.Codigo) + ".";
+            j.Avisos.push_back({"nome_do_municipio", std::move(aviso), Cita(m.Codigo)});
+        }
 
     if (!j.Problemas.empty()) {
         j.Resultado = TResultado::Invalido;

@@ -19,9 +19,12 @@ const char* NomeDaRegra(TRegra regra)
     case TRegra::MunicipioCarregamento: return "municipio_carregamento";
     case TRegra::MunicipioDescarregamento: return "municipio_descarregamento";
     case TRegra::DescarregamentoDuplicado: return "descarregamento_duplicado";
-    case TRegra::LeiauteMunicipios: break;
+    case TRegra::LeiauteMunicipios: return "leiaute_municipios";
+    case TRegra::MunicipioCarregamentoInexistente: return "municipio_carregamento_inexistente";
+    case TRegra::CarregamentoDuplicado: return "carregamento_duplicado";
+    case TRegra::MunicipioDescarregamentoInexistente: break;
     }
-    return "leiaute_municipios";
+    return "municipio_descarregamento_inexistente";
 }
 
 TVeredito NaoJulgado(TMensagem motivo)

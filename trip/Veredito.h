@@ -5,11 +5,14 @@
 // beside its sentence), every problem found, and the suggested routes when
 // the route is the problem. Plain data; the printers compute nothing.
 
+#include "catalog/Municipios.h"
 #include "trip/Mensagem.h"
 #include "trip/SugerePercursos.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 enum class TResultado { Valido, Invalido, NaoVerificado, Erro };
@@ -18,18 +21,37 @@ inline constexpr std::size_t QuantidadeResultados = 4;
 // "valido", "invalido", "nao_verificado", "erro".
 const char* NomeDoResultado(TResultado resultado);
 
+// The rules' identities; problems are listed in the order the checks run,
+// which is not this one (new rules come last here, so that counts keyed by
+// rule keep their order).
 enum class TRegra { Percurso, LeiautePercurso, MunicipioCarregamento, MunicipioDescarregamento,
-                    DescarregamentoDuplicado, LeiauteMunicipios };
-inline constexpr std::size_t QuantidadeRegras = 6;
+                    DescarregamentoDuplicado, LeiauteMunicipios, MunicipioCarregamentoInexistente,
+                    CarregamentoDuplicado, MunicipioDescarregamentoInexistente };
+inline constexpr std::size_t QuantidadeRegras = 9;
 
 // "percurso", "leiaute_percurso", "municipio_carregamento", ...
 const char* NomeDaRegra(TRegra regra);
+
+// A municipality a problem or a notice speaks of: its code as the document
+// gives it, and the table's municipality of that code, if any.
+struct TMunicipioCitado {
+    std::string Codigo;
+    const TMunicipio* Municipio = nullptr;
+};
 
 struct TProblema {
     TRegra Regra = TRegra::Percurso;
     TMensagem Mensagem;
     int CStat = 0; // the authority's code, 0 where none is confirmed
     const char* XMotivo = nullptr;
+    std::optional<TMunicipioCitado> Municipio;
+};
+
+// Not a rejection: something the person at the desk should look at.
+struct TAviso {
+    const char* Tipo = ""; // "nome_do_municipio", ...
+    TMensagem Mensagem;
+    std::optional<TMunicipioCitado> Municipio;
 };
 
 // No rule lists more than this many problems; the rest are counted.
@@ -46,6 +68,7 @@ struct TVeredito {
     std::vector<TProblema> Problemas; // in the order of the checks
     std::array<std::size_t, QuantidadeRegras> Omitidos{}; // problems of each rule past those listed
     std::vector<TPercurso> Sugestoes; // when the route rules were broken
+    std::vector<TAviso> Avisos;
 };
 
 // The answer for what could not be judged at all (a file that cannot be

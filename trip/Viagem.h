@@ -14,6 +14,13 @@ inline constexpr std::size_t kMaximoInfPercurso = 25;
 inline constexpr std::size_t kMaximoInfMunCarrega = 50;
 inline constexpr std::size_t kMaximoInfMunDescarga = 1000;
 
+// A municipality as the document gives it: cMunCarrega and xMunCarrega, or
+// cMunDescarga and xMunDescarga.
+struct TMunicipioDoDocumento {
+    std::string Codigo;
+    std::string Nome;
+};
+
 struct TViagem {
     long Modal = 1; // 1 road, 2 air, 3 water, 4 rail
     std::string UFIni;
@@ -23,8 +30,8 @@ struct TViagem {
     std::vector<std::string> Percurso;
     std::vector<std::size_t> UFPerPorInfPercurso;
     std::size_t InfPercurso = 0; // all of them
-    std::vector<std::string> MunicipiosCarregamento; // cMunCarrega, in order, up to the maximum
+    std::vector<TMunicipioDoDocumento> MunicipiosCarregamento; // in order, up to the maximum
     std::size_t InfMunCarrega = 0;
-    std::vector<std::string> MunicipiosDescarregamento; // cMunDescarga, in order, up to the maximum
+    std::vector<TMunicipioDoDocumento> MunicipiosDescarregamento; // in order, up to the maximum
     std::size_t InfMunDescarga = 0;
 };

@@ -1,0 +1,48 @@
+# Turns the IBGE table (municipios-ibge.tsv) into the C++ array the core
+# compiles in, checking each row: seven digits, in order, and a unit whose
+# IBGE code begins the municipality's.
+#   cmake -DENTRADA=municipios-ibge.tsv -DSAIDA=MunicipiosIbge.cpp -P GeraMunicipios.cmake
+set(ufs 12 AC 27 AL 13 AM 16 AP 29 BA 23 CE 53 DF 32 ES 52 GO 21 MA 31 MG 50 MS 51 MT 15 PA 25 PB 26 PE
+        22 PI 41 PR 33 RJ 24 RN 11 RO 14 RR 43 RS 42 SC 28 SE 35 SP 17 TO)
+while(ufs)
+    list(POP_FRONT ufs codigo sigla)
+    set(uf_${codigo} ${sigla})
+endwhile()
+
+file(STRINGS "${ENTRADA}" linhas ENCODING UTF-8)
+set(corpo "")
+set(anterior 0)
+set(quantos 0)
+foreach(linha IN LISTS linhas)
+    if(linha MATCHES "^#")
+        continue()
+    endif()
+    if(NOT linha MATCHES "^([0-9][0-9])([0-9][0-9][0-9][0-9][0-9])\t([A-Z][A-Z])\t([^\t]+)$")
+        message(FATAL_ERROR "${ENTRADA}: malformed row: ${linha}")
+    endif()
+    set(codigo "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+    set(prefixo "${CMAKE_MATCH_1}")
+    set(uf "${CMAKE_MATCH_3}")
+    set(nome "${CMAKE_MATCH_4}")
+    if(NOT uf_${prefixo} STREQUAL uf)
+        message(FATAL_ERROR "${ENTRADA}: ${codigo} is listed in ${uf}, its code says ${uf_${prefixo}}")
+    endif()
+    if(NOT codigo GREATER anterior)
+        message(FATAL_ERROR "${ENTRADA}: ${codigo} out of order")
+    endif()
+    set(anterior ${codigo})
+    string(REPLACE "\\" "\\\\" nome "${nome}")
+    string(REPLACE "\"" "\\\"" nome "${nome}")
+    string(APPEND corpo "    {${codigo}, \"${nome}\"},\n")
+    math(EXPR quantos "${quantos} + 1")
+endforeach()
+
+file(WRITE "${SAIDA}.novo" "// Made from catalog/municipios-ibge.tsv by catalog/GeraMunicipios.cmake.
+#include \"catalog/Municipios.h\"
+
+const TMunicipio kMunicipiosIbge[] = {
+${corpo}};
+const std::size_t kQuantidadeMunicipiosIbge = ${quantos};
+")
+file(COPY_FILE "${SAIDA}.novo" "${SAIDA}" ONLY_IF_DIFFERENT)
+file(REMOVE "${SAIDA}.novo")

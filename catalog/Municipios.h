@@ -1,0 +1,33 @@
+#pragma once
+
+// The IBGE table of municipalities, compiled in (catalog/municipios-ibge.tsv):
+// a code is a municipality only if the table has it, whatever its check
+// digit says.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct TMunicipio {
+    std::int32_t Codigo; // seven digits, the first two its unit's IBGE code
+    const char* Nome;    // as the IBGE writes it, UTF-8
+};
+
+// The municipality of this code, or null.
+const TMunicipio* BuscaMunicipio(std::int32_t codigo);
+
+// The same for a code as a document gives it: seven digits, nothing else.
+const TMunicipio* BuscaMunicipio(std::string_view codigo);
+
+// The sigla of its unit ("SP").
+const char* SiglaDoMunicipio(const TMunicipio& municipio);
+
+std::size_t QuantidadeMunicipios();
+
+// Whether two names of a municipality are the same, ignoring case, accents
+// and extra spaces ("SAO  PAULO" is "São Paulo").
+bool MesmoNomeDeMunicipio(std::string_view a, std::string_view b);
+
+// The table, in order of code (made from the data file at build time).
+extern const TMunicipio kMunicipiosIbge[];
+extern const std::size_t kQuantidadeMunicipiosIbge;

@@ -1,0 +1,68 @@
+// The IBGE table compiled in: every municipality there by its code, only
+// the table deciding (not a check digit), and names compared as people
+// write them.
+
+#include "catalog/Municipios.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Municipios, ATabelaDoIbge)
+{
+    EXPECT_EQ(QuantidadeMunicipios(), 5571u);
+    const struct {
+        std::int32_t codigo;
+        const char* nome;
+        const char* uf;
+    } casos[] = {
+        {5101837, "Boa Esperança do Norte", "MT"}, // created in 2024
+        {2410306, "Serra Caiada", "RN"},           // its current name
+        {3550308, "São Paulo", "SP"},
+        {5300108, "Brasília", "DF"},
+        {1100015, "Alta Floresta D'Oeste", "RO"}, // the first code
+    };
+    for (const auto& c : casos) {
+        const TMunicipio* m = BuscaMunicipio(c.codigo);
+        ASSERT_NE(m, nullptr) << c.codigo;
+        EXPECT_STREQ(m->Nome, c.nome);
+        EXPECT_STREQ(SiglaDoMunicipio(*m), c.uf);
+    }
+    // Real codes whose mod-10 check digit does not hold.
+    for (std::int32_t codigo : {2201919, 2201988, 5203939, 5203962, 2202251, 3117836, 4305871, 3152131, 2611533})
+        EXPECT_NE(BuscaMunicipio(codigo), nullptr) << codigo;
+    for (std::int32_t codigo : {3500000, 3599999, 1912345, 9999999, 0, -1})
+        EXPECT_EQ(BuscaMunicipio(codigo), nullptr) << codigo;
+}
+
+TEST(Municipios, EmOrdemEUmaVezCadaCodigo)
+{
+    for (std::size_t i = 1; i < QuantidadeMunicipios(); ++i)
+        ASSERT_LT(kMunicipiosIbge[i - 1].Codigo, kMunicipiosIbge[i].Codigo) << i;
+    for (std::size_t i = 0; i < QuantidadeMunicipios(); ++i)
+        ASSERT_EQ(BuscaMunicipio(kMunicipiosIbge[i].Codigo), &kMunicipiosIbge[i]);
+}
+
+TEST(Municipios, CodigoComoODocumentoDa)
+{
+    EXPECT_EQ(BuscaMunicipio(std::string_view("3550308")), BuscaMunicipio(3550308));
+    for (const char* codigo : {"", "355030", "35503080", " 3550308", "3550308 ", "35503O8", "+550308"})
+        EXPECT_EQ(BuscaMunicipio(std::string_view(codigo)), nullptr) << codigo;
+}
+
+TEST(Municipios, NomesIguaisSemCaixaAcentosNemEspacos)
+{
+    EXPECT_TRUE(MesmoNomeDeMunicipio("SAO PAULO", "São Paulo"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("  são   paulo ", "São Paulo"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("SÃO PAULO", "São Paulo"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("FLORIANOPOLIS", "Florianópolis"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("ALTA FLORESTA D'OESTE", "Alta Floresta D'Oeste"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("CONCEIÇÃO DO ARAGUAIA", "Conceição do Araguaia"));
+    EXPECT_FALSE(MesmoNomeDeMunicipio("PORTO ALEGRI", "Porto Alegre"));
+    EXPECT_FALSE(MesmoNomeDeMunicipio("SAOPAULO", "São Paulo"));
+    EXPECT_FALSE(MesmoNomeDeMunicipio("", "São Paulo"));
+}
+
+} // namespace
