@@ -5,6 +5,7 @@
 #include "trevandor/percurso.h"
 
 #include "mdfe/LeMdfe.h"
+#include "catalog/Municipios.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Sugestoes.h"
@@ -116,6 +117,27 @@ TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void* bytes, std::size_t len, char
         const TLeituraMdfe lido = LeMdfe(static_cast<const char*>(bytes), len);
         const TVeredito v = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
         return Copia(JsonDoDocumento(&lido, v), out, cap);
+    } catch (...) {
+        return CodigoDaExcecao(nullptr, 0);
+    }
+}
+
+TRV_API int TRV_CHAMADA trv_municipio(const char* codigo, char* out, std::size_t cap)
+{
+    if (!out && cap > 0)
+        return TRV_ARGUMENTO_INVALIDO;
+    if (cap > 0)
+        out[0] = '\0';
+    if (!codigo)
+        return TRV_ARGUMENTO_INVALIDO;
+    try {
+        const std::string_view texto = codigo;
+        if (texto.size() != 7 || texto.find_first_not_of("0123456789") != std::string_view::npos)
+            return TRV_ARGUMENTO_INVALIDO;
+        const TMunicipio* m = BuscaMunicipio(texto);
+        if (!m)
+            return TRV_MUNICIPIO_DESCONHECIDO;
+        return Copia(JsonDoMunicipio(*m), out, cap);
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }

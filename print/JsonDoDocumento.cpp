@@ -144,3 +144,16 @@ std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& v, const 
     s += '}';
     return s;
 }
+
+std::string JsonDoMunicipio(const TMunicipio& m)
+{
+    std::string s = InicioDaResposta();
+    AcrescentaChave(s, "codigo");
+    AcrescentaTextoJson(s, std::to_string(m.Codigo));
+    AcrescentaChave(s, "nome");
+    AcrescentaTextoJson(s, m.Nome);
+    AcrescentaChave(s, "uf");
+    AcrescentaTextoJson(s, SiglaDoMunicipio(m));
+    s += '}';
+    return s;
+}

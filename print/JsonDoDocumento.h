@@ -17,3 +17,7 @@
 // problemas_omitidos (when a rule listed fewer than it found), sugestoes
 // (when the route rules were broken) and avisos (when there are any).
 std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& veredito, const std::string* arquivo = nullptr);
+
+// A municipality of the table on its own line:
+// {"versao_saida":1,"codigo":"3550308","nome":"São Paulo","uf":"SP"}.
+std::string JsonDoMunicipio(const TMunicipio& municipio);

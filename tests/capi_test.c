@@ -82,6 +82,16 @@ static void siglas_e_argumentos(void)
     CONFERE(trv_sugere("RS", "SP", NULL, 5) == TRV_ARGUMENTO_INVALIDO, "sugere NULL out with cap");
     CONFERE(trv_avalia_mdfe(NULL, 3, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "avalia NULL bytes");
     CONFERE(strcmp(trv_versao(), TRV_VERSAO) == 0, "version %s", trv_versao());
+    memset(msg, 'x', sizeof msg);
+    CONFERE(trv_municipio("3500000", msg, sizeof msg) == TRV_MUNICIPIO_DESCONHECIDO && msg[0] == '\0', "municipio 3500000");
+    CONFERE(trv_municipio("355030", msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "municipio of six digits");
+    CONFERE(trv_municipio("35503O8", msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "municipio with a letter");
+    CONFERE(trv_municipio(NULL, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "municipio NULL");
+    {
+        char json[128];
+        CONFERE(trv_municipio("5101837", json, sizeof json) > 0 && strstr(json, "Boa Esperança do Norte\",\"uf\":\"MT\"") != NULL,
+                "%s", json);
+    }
 }
 
 /* Well-formed UTF-8, as any caller's decoder demands. */
@@ -197,8 +207,11 @@ static int verifica_elo(char *b, size_t c)
     return r == 7 ? (int)strlen("A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.") : -100;
 }
 
+static int municipio_sp(char *b, size_t c) { return trv_municipio("3550308", b, c); }
+
 static void respostas_em_buffers(void)
 {
+    buffers("municipio", "{\"versao_saida\":1,\"codigo\":\"3550308\",\"nome\":\"São Paulo\",\"uf\":\"SP\"}", municipio_sp);
     buffers("sugere RS AC",
             "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"AC\",\"percursos\":[[\"SC\",\"PR\",\"MS\",\"MT\",\"AM\"],"
             "[\"SC\",\"PR\",\"MS\",\"MT\",\"RO\"]]}",

@@ -20,9 +20,9 @@
 #include <stddef.h>
 
 #define TRV_VERSAO_MAIOR 1
-#define TRV_VERSAO_MENOR 0
+#define TRV_VERSAO_MENOR 1
 #define TRV_VERSAO_REVISAO 0
-#define TRV_VERSAO "1.0.0"
+#define TRV_VERSAO "1.1.0"
 
 /* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
    elsewhere the platform's C convention. */
@@ -50,6 +50,7 @@
 #define TRV_MEMORIA_INSUFICIENTE (-3)
 #define TRV_RESPOSTA_GRANDE_DEMAIS (-4) /* the answer would not fit an int */
 #define TRV_FALHA_INTERNA (-5) /* anything else that went wrong inside */
+#define TRV_MUNICIPIO_DESCONHECIDO (-6) /* seven digits that the IBGE table has for no municipality */
 
 /* The longest sentence of the eight rules, in bytes without the '\0' (rules
    2 and 3, with any two siglas); a `msg` of TRV_MAIOR_SENTENCA + 1 bytes holds any
@@ -101,7 +102,17 @@ TRV_API int TRV_CHAMADA trv_sugere(const char *ini, const char *fim, char *out, 
  */
 TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void *bytes, size_t len, char *out, size_t cap);
 
-/* The library's version, "1.0.0"; static, never to be freed. */
+/*
+ * The municipality of a seven-digit IBGE code, from the table the library
+ * carries, as JSON:
+ *   {"versao_saida":1,"codigo":"3550308","nome":"São Paulo","uf":"SP"}
+ * Same return convention as trv_sugere; TRV_MUNICIPIO_DESCONHECIDO when the
+ * table has no such code, TRV_ARGUMENTO_INVALIDO when `codigo` is NULL or
+ * not seven digits. Since version 1.1.
+ */
+TRV_API int TRV_CHAMADA trv_municipio(const char *codigo, char *out, size_t cap);
+
+/* The library's version, "1.1.0"; static, never to be freed. */
 TRV_API const char *TRV_CHAMADA trv_versao(void);
 
 #ifdef __cplusplus
