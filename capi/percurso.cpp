@@ -134,7 +134,7 @@ TRV_API int TRV_CHAMADA trv_municipio(const char* codigo, char* out, std::size_t
         const std::string_view texto = codigo;
         if (texto.size() != 7 || texto.find_first_not_of("0123456789") != std::string_view::npos)
             return TRV_ARGUMENTO_INVALIDO;
-        const TMunicipio* m = BuscaMunicipio(texto);
+        const std::optional<TMunicipio> m = BuscaMunicipio(texto);
         if (!m)
             return TRV_MUNICIPIO_DESCONHECIDO;
         return Copia(JsonDoMunicipio(*m), out, cap);

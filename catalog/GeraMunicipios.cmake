@@ -11,6 +11,8 @@ endwhile()
 
 file(STRINGS "${ENTRADA}" linhas ENCODING UTF-8)
 set(corpo "")
+set(nomes "")
+set(deslocamento 0)
 set(anterior 0)
 set(quantos 0)
 foreach(linha IN LISTS linhas)
@@ -31,16 +33,23 @@ foreach(linha IN LISTS linhas)
         message(FATAL_ERROR "${ENTRADA}: ${codigo} out of order")
     endif()
     set(anterior ${codigo})
-    string(REPLACE "\\" "\\\\" nome "${nome}")
-    string(REPLACE "\"" "\\\"" nome "${nome}")
-    string(APPEND corpo "    {${codigo}, \"${nome}\"},\n")
+    # The names go into one array of bytes, each ended by a zero, so that
+    # the table holds offsets, not pointers the loader would have to fix.
+    string(HEX "${nome}" hexa)
+    string(LENGTH "${hexa}" digitos)
+    string(REGEX REPLACE "(..)" "'\\\\x\\1'," bytes "${hexa}")
+    string(APPEND nomes "${bytes}0,\n")
+    string(APPEND corpo "    {${codigo}, ${deslocamento}},\n")
+    math(EXPR deslocamento "${deslocamento} + ${digitos} / 2 + 1")
     math(EXPR quantos "${quantos} + 1")
 endforeach()
 
 file(WRITE "${SAIDA}.novo" "// Made from catalog/municipios-ibge.tsv by catalog/GeraMunicipios.cmake.
 #include \"catalog/Municipios.h\"
 
-const TMunicipio kMunicipiosIbge[] = {
+const char kNomesIbge[] = {
+${nomes}};
+const TLinhaIbge kLinhasIbge[] = {
 ${corpo}};
 const std::size_t kQuantidadeMunicipiosIbge = ${quantos};
 ")

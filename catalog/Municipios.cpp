@@ -6,22 +6,29 @@
 #include <algorithm>
 #include <string>
 
-const TMunicipio* BuscaMunicipio(std::int32_t codigo)
+TMunicipio MunicipioNaPosicao(std::size_t i)
 {
-    const TMunicipio* fim = kMunicipiosIbge + kQuantidadeMunicipiosIbge;
-    const TMunicipio* m = std::lower_bound(kMunicipiosIbge, fim, codigo,
-                                           [](const TMunicipio& x, std::int32_t c) { return x.Codigo < c; });
-    return m != fim && m->Codigo == codigo ? m : nullptr;
+    return {kLinhasIbge[i].Codigo, kNomesIbge + kLinhasIbge[i].Nome};
 }
 
-const TMunicipio* BuscaMunicipio(std::string_view codigo)
+std::optional<TMunicipio> BuscaMunicipio(std::int32_t codigo)
+{
+    const TLinhaIbge* fim = kLinhasIbge + kQuantidadeMunicipiosIbge;
+    const TLinhaIbge* m = std::lower_bound(kLinhasIbge, fim, codigo,
+                                           [](const TLinhaIbge& x, std::int32_t c) { return x.Codigo < c; });
+    if (m == fim || m->Codigo != codigo)
+        return std::nullopt;
+    return MunicipioNaPosicao(static_cast<std::size_t>(m - kLinhasIbge));
+}
+
+std::optional<TMunicipio> BuscaMunicipio(std::string_view codigo)
 {
     if (codigo.size() != 7)
-        return nullptr;
+        return std::nullopt;
     std::int32_t n = 0;
     for (const char c : codigo) {
         if (c < '0' || c > '9')
-            return nullptr;
+            return std::nullopt;
         n = n * 10 + (c - '0');
     }
     return BuscaMunicipio(n);

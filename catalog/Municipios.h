@@ -6,18 +6,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 struct TMunicipio {
     std::int32_t Codigo; // seven digits, the first two its unit's IBGE code
-    const char* Nome;    // as the IBGE writes it, UTF-8
+    const char* Nome;    // as the IBGE writes it, UTF-8; static
 };
 
-// The municipality of this code, or null.
-const TMunicipio* BuscaMunicipio(std::int32_t codigo);
+inline bool operator==(const TMunicipio& a, const TMunicipio& b) { return a.Codigo == b.Codigo; }
+
+// The municipality of this code, if the table has it.
+std::optional<TMunicipio> BuscaMunicipio(std::int32_t codigo);
 
 // The same for a code as a document gives it: seven digits, nothing else.
-const TMunicipio* BuscaMunicipio(std::string_view codigo);
+std::optional<TMunicipio> BuscaMunicipio(std::string_view codigo);
+
+// The i-th municipality of the table, in order of code.
+TMunicipio MunicipioNaPosicao(std::size_t i);
 
 // The sigla of its unit ("SP").
 const char* SiglaDoMunicipio(const TMunicipio& municipio);
@@ -28,6 +34,12 @@ std::size_t QuantidadeMunicipios();
 // and extra spaces ("SAO  PAULO" is "São Paulo").
 bool MesmoNomeDeMunicipio(std::string_view a, std::string_view b);
 
-// The table, in order of code (made from the data file at build time).
-extern const TMunicipio kMunicipiosIbge[];
+// The table, in order of code (made from the data file at build time):
+// each code with the offset of its name in kNomesIbge.
+struct TLinhaIbge {
+    std::int32_t Codigo;
+    std::uint32_t Nome;
+};
+extern const char kNomesIbge[];
+extern const TLinhaIbge kLinhasIbge[];
 extern const std::size_t kQuantidadeMunicipiosIbge;

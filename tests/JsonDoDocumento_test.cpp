@@ -25,7 +25,7 @@ TEST(JsonDoDocumento, UmObjetoQueONlohmannLe)
     v.Problemas.push_back({TRegra::MunicipioDescarregamento, TMensagem("…"), 612, "x",
                            TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
     v.Problemas.push_back({TRegra::MunicipioDescarregamentoInexistente, TMensagem("…"), 406, "y",
-                           TMunicipioCitado{"3599999", nullptr}});
+                           TMunicipioCitado{"3599999", std::nullopt}});
     v.Avisos.push_back({"nome_do_municipio", TMensagem("aviso"), TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
     v.Sugestoes = {{"SC", "PR", "MS"}, {"SC", "PR", "SP"}};
     v.Omitidos[static_cast<std::size_t>(TRegra::MunicipioDescarregamento)] = 975;

@@ -254,8 +254,8 @@ TEST(Viagem, CadaRegraListaNoMaximoVinteECincoEContaORestante)
     // 40 unloading municipalities of SP for a trip to RJ, each given twice.
     std::vector<std::string> descarga;
     for (std::size_t i = 0; descarga.size() < 40; ++i)
-        if (kMunicipiosIbge[i].Codigo / 100000 == 35)
-            descarga.push_back(std::to_string(kMunicipiosIbge[i].Codigo));
+        if (MunicipioNaPosicao(i).Codigo / 100000 == 35)
+            descarga.push_back(std::to_string(MunicipioNaPosicao(i).Codigo));
     const std::vector<std::string> uma = descarga;
     descarga.insert(descarga.end(), uma.begin(), uma.end());
     const TVeredito j = JulgaViagem(Viagem(1, "SP", "RJ", {}, {"3550308"}, descarga));

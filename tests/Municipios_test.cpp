@@ -25,31 +25,31 @@ TEST(Municipios, ATabelaDoIbge)
         {1100015, "Alta Floresta D'Oeste", "RO"}, // the first code
     };
     for (const auto& c : casos) {
-        const TMunicipio* m = BuscaMunicipio(c.codigo);
-        ASSERT_NE(m, nullptr) << c.codigo;
+        const std::optional<TMunicipio> m = BuscaMunicipio(c.codigo);
+        ASSERT_TRUE(m) << c.codigo;
         EXPECT_STREQ(m->Nome, c.nome);
         EXPECT_STREQ(SiglaDoMunicipio(*m), c.uf);
     }
     // Real codes whose mod-10 check digit does not hold.
     for (std::int32_t codigo : {2201919, 2201988, 5203939, 5203962, 2202251, 3117836, 4305871, 3152131, 2611533})
-        EXPECT_NE(BuscaMunicipio(codigo), nullptr) << codigo;
+        EXPECT_TRUE(BuscaMunicipio(codigo)) << codigo;
     for (std::int32_t codigo : {3500000, 3599999, 1912345, 9999999, 0, -1})
-        EXPECT_EQ(BuscaMunicipio(codigo), nullptr) << codigo;
+        EXPECT_FALSE(BuscaMunicipio(codigo)) << codigo;
 }
 
 TEST(Municipios, EmOrdemEUmaVezCadaCodigo)
 {
     for (std::size_t i = 1; i < QuantidadeMunicipios(); ++i)
-        ASSERT_LT(kMunicipiosIbge[i - 1].Codigo, kMunicipiosIbge[i].Codigo) << i;
+        ASSERT_LT(MunicipioNaPosicao(i - 1).Codigo, MunicipioNaPosicao(i).Codigo) << i;
     for (std::size_t i = 0; i < QuantidadeMunicipios(); ++i)
-        ASSERT_EQ(BuscaMunicipio(kMunicipiosIbge[i].Codigo), &kMunicipiosIbge[i]);
+        ASSERT_EQ(BuscaMunicipio(MunicipioNaPosicao(i).Codigo), MunicipioNaPosicao(i));
 }
 
 TEST(Municipios, CodigoComoODocumentoDa)
 {
     EXPECT_EQ(BuscaMunicipio(std::string_view("3550308")), BuscaMunicipio(3550308));
     for (const char* codigo : {"", "355030", "35503080", " 3550308", "3550308 ", "35503O8", "+550308"})
-        EXPECT_EQ(BuscaMunicipio(std::string_view(codigo)), nullptr) << codigo;
+        EXPECT_FALSE(BuscaMunicipio(std::string_view(codigo))) << codigo;
 }
 
 TEST(Municipios, NomesIguaisSemCaixaAcentosNemEspacos)

@@ -74,7 +74,7 @@ TMunicipioCitado Cita(const std::string& codigo)
 // "3550308 São Paulo (SP)", "3599999 (SP)", "9999999 (exterior)" or "1912345".
 std::string Lugar(const std::string& codigo)
 {
-    if (const TMunicipio* m = BuscaMunicipio(std::string_view(codigo)))
+    if (const std::optional<TMunicipio> m = BuscaMunicipio(std::string_view(codigo)))
         return codigo + " " + m->Nome + " (" + SiglaDoMunicipio(*m) + ")";
     if (const std::optional<std::string_view> uf = UFDoCodigo(codigo))
         return codigo + " (" + std::string(*uf) + ")";
@@ -229,7 +229,7 @@ TVeredito JulgaViagem(const TViagem& v)
     for (const auto& [lista, tipo] : {std::pair{&v.MunicipiosCarregamento, "carregamento"},
                                       std::pair{&v.MunicipiosDescarregamento, "descarregamento"}})
         for (const TMunicipioDoDocumento& m : *lista) {
-            const TMunicipio* daTabela = BuscaMunicipio(std::string_view(m.Codigo));
+            const std::optional<TMunicipio> daTabela = BuscaMunicipio(std::string_view(m.Codigo));
             if (!daTabela || m.Nome.empty() || MesmoNomeDeMunicipio(m.Nome, daTabela->Nome))
                 continue;
             TMensagem aviso(std::string("O nome do município de ") + tipo + ", ");

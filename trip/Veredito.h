@@ -36,7 +36,7 @@ const char* NomeDaRegra(TRegra regra);
 // gives it, and the table's municipality of that code, if any.
 struct TMunicipioCitado {
     std::string Codigo;
-    const TMunicipio* Municipio = nullptr;
+    std::optional<TMunicipio> Municipio;
 };
 
 struct TProblema {
