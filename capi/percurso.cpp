@@ -99,7 +99,7 @@ TRV_API int TRV_CHAMADA trv_sugere(const char* ini, const char* fim, char* out, 
         const std::string S = ini, F = fim;
         if (ConfereSiglas(S, F))
             return TRV_UF_DESCONHECIDA;
-        return Copia(JsonDasSugestoes(S, F, SugerePercursos(S, F)), out, cap);
+        return Copia(JsonDasSugestoes(S, F, SugerePercursos(S, F), SugereRotas(S, F)), out, cap);
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }

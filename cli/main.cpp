@@ -7,6 +7,7 @@
 #include "print/Sugestoes.h"
 #include "trip/JulgaPercurso.h"
 #include "trip/SugerePercursos.h"
+#include "trip/SugereRotas.h"
 
 #include <CLI/CLI.hpp>
 
@@ -114,17 +115,22 @@ int Verificar(std::string ini, std::string fim, std::vector<std::string> percurs
     const TVeredito v = JulgaPercurso(ini, fim, percurso);
     if (v.Resultado == TResultado::Erro)
         return ErroDeUso(v.Mensagem.Exibida());
-    gSaida.Escreve(LinhaDoPercurso(v) + '\n');
+    // The first line is the answer, always; the advice about roads follows.
+    std::string linhas = LinhaDoPercurso(v) + '\n';
+    if (const std::string avisos = LinhaDeAvisos(v); !avisos.empty())
+        linhas += avisos + '\n';
+    gSaida.Escreve(linhas);
     return gSaida.Termina(v.Resultado == TResultado::Valido ? kValido : kInvalido);
 }
 
-int Sugerir(std::string ini, std::string fim, bool emJson)
+int Sugerir(std::string ini, std::string fim, bool emJson, bool detalhes)
 {
     Maiusculas({&ini, &fim});
     if (const std::optional<TMensagem> desconhecida = ConfereSiglas(ini, fim))
         return ErroDeUso(desconhecida->Exibida());
-    const std::vector<TPercurso> rotas = SugerePercursos(ini, fim);
-    gSaida.Escreve(emJson ? JsonDasSugestoes(ini, fim, rotas) + '\n' : TextoDasSugestoes(rotas));
+    const std::vector<TRota> rotas = SugereRotas(ini, fim);
+    gSaida.Escreve(emJson ? JsonDasSugestoes(ini, fim, SugerePercursos(ini, fim), rotas) + '\n'
+                          : TextoDasRotas(rotas, detalhes));
     return gSaida.Termina(kValido);
 }
 
@@ -192,7 +198,7 @@ void Portugues(CLI::App& app)
 }
 
 constexpr const char* kUsoVerificar = "trevandor-percurso verificar INI FIM [UF ...]";
-constexpr const char* kUsoSugerir = "trevandor-percurso sugerir [--json] INI FIM";
+constexpr const char* kUsoSugerir = "trevandor-percurso sugerir [--json] [--detalhes] INI FIM";
 constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] CAMINHO ...";
 
 // CLI11 words its parse errors in English; the user reads Portuguese, so
@@ -274,6 +280,8 @@ int main(int argc, char** argv)
     std::vector<std::string> percurso;
     CLI::App* verificar = app.add_subcommand(
         "verificar", "Verifica uma viagem: UF inicial, UF final e as UFs do percurso, em ordem.\n"
+                     "Um percurso válido que cruza uma divisa sem estrada, ou só por balsa, tem\n"
+                     "uma segunda linha: \"Atenção: …\".\n"
                      "Exemplo: trevandor-percurso verificar RS SP SC PR");
     verificar->group("Subcomandos");
     verificar->add_option("INI", ini, "UF inicial")->required()->type_name("UF");
@@ -283,13 +291,17 @@ int main(int argc, char** argv)
     TOpcoesDoLote opcoes;
     bool resumo = false;
     CLI::App* sugerir = app.add_subcommand(
-        "sugerir", "Lista os percursos mais curtos de INI para FIM, um por linha. Uma linha vazia quando\n"
-                   "nenhum percurso é necessário (a mesma UF, ou UFs vizinhas).\n"
+        "sugerir", "Lista os percursos de INI para FIM, um por linha, o melhor por estrada primeiro:\n"
+                   "os que só cruzam rodovias, por km; depois os de rodovia com restrição; depois os que\n"
+                   "precisam de balsa ou cruzam divisa sem estrada. Os de menos UFs estão sempre entre eles.\n"
+                   "Uma linha vazia quando nenhum percurso é necessário (a mesma UF, ou UFs vizinhas).\n"
                    "Exemplo: trevandor-percurso sugerir RS AC");
     sugerir->group("Subcomandos");
     sugerir->add_option("INI", ini, "UF inicial")->required()->type_name("UF");
     sugerir->add_option("FIM", fim, "UF final")->required()->type_name("UF");
     sugerir->add_flag("--json", opcoes.Json, "Um objeto JSON em vez de linhas");
+    bool detalhes = false;
+    sugerir->add_flag("--detalhes", detalhes, "Os km estimados e os avisos de cada percurso");
 
     std::vector<std::string> caminhos;
     std::string tarefas;
@@ -330,7 +342,7 @@ int main(int argc, char** argv)
     if (verificar->parsed())
         return Verificar(ini, fim, percurso);
     if (sugerir->parsed())
-        return Sugerir(ini, fim, opcoes.Json);
+        return Sugerir(ini, fim, opcoes.Json, detalhes);
 
     opcoes.Tarefas = TarefasPadrao();
     if (!tarefas.empty()) {

@@ -1,5 +1,6 @@
 #include "print/JsonDoDocumento.h"
 
+#include "print/Sugestoes.h"
 #include "print/TextoJson.h"
 
 namespace {
@@ -113,6 +114,8 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
             AcrescentaChave(s, "mensagem");
             AcrescentaTextoJson(s, v.Avisos[i].Mensagem.Exata);
             AcrescentaMunicipio(s, v.Avisos[i].Municipio);
+            if (const TDivisaRodoviaria* d = v.Avisos[i].Divisa)
+                AcrescentaTravessia(s, *d);
             s += '}';
         }
         s += ']';

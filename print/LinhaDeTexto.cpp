@@ -1,5 +1,7 @@
 #include "print/LinhaDeTexto.h"
 
+#include "trip/SugereRotas.h"
+
 #include <limits>
 
 std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& v)
@@ -19,4 +21,12 @@ std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& v)
 std::string LinhaDoPercurso(const TVeredito& v)
 {
     return v.Mensagem.Exibida();
+}
+
+std::string LinhaDeAvisos(const TVeredito& v)
+{
+    std::vector<std::string> avisos;
+    for (const TAviso& a : v.Avisos)
+        avisos.push_back(a.Mensagem.Exibida());
+    return FraseDeAtencao(avisos);
 }

@@ -13,3 +13,7 @@ std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& veredi
 
 // The sentence of a trip given by hand, as the window shows it.
 std::string LinhaDoPercurso(const TVeredito& veredito);
+
+// Its notices as the window shows them beside the answer, "Atenção: …";
+// empty when there are none.
+std::string LinhaDeAvisos(const TVeredito& veredito);

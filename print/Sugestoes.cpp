@@ -2,21 +2,35 @@
 
 #include "print/TextoJson.h"
 
-std::string TextoDasSugestoes(const std::vector<TPercurso>& rotas)
+std::string KmPorExtenso(int km)
+{
+    std::string s = std::to_string(km < 0 ? -km : km);
+    for (std::size_t i = s.size(); i > 3; i -= 3)
+        s.insert(i - 3, ".");
+    return km < 0 ? "-" + s : s;
+}
+
+std::string TextoDasRotas(const std::vector<TRota>& rotas, bool detalhes)
 {
     std::string s;
-    for (const TPercurso& r : rotas) {
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            if (i)
-                s += ' ';
-            s += r[i];
+    for (const TRota& r : rotas) {
+        std::string linha;
+        for (std::size_t i = 0; i < r.Percurso.size(); ++i)
+            linha += (i ? " " : "") + r.Percurso[i];
+        if (detalhes) {
+            if (linha.empty())
+                linha = "(nenhuma UF)";
+            linha += " · ≈ " + KmPorExtenso(r.Km) + " km";
+            for (const TAvisoDeTravessia& a : r.Avisos)
+                linha += " · " + a.Texto;
         }
-        s += '\n';
+        s += linha + '\n';
     }
     return s;
 }
 
-std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, const std::vector<TPercurso>& rotas)
+std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, const std::vector<TPercurso>& percursos,
+                             const std::vector<TRota>& rotas)
 {
     std::string s = InicioDaResposta();
     AcrescentaChave(s, "ini");
@@ -25,11 +39,45 @@ std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, con
     AcrescentaTextoJson(s, fim);
     AcrescentaChave(s, "percursos");
     s += '[';
-    for (std::size_t i = 0; i < rotas.size(); ++i) {
+    for (std::size_t i = 0; i < percursos.size(); ++i) {
         if (i)
             s += ',';
-        AcrescentaListaJson(s, rotas[i]);
+        AcrescentaListaJson(s, percursos[i]);
     }
-    s += "]}";
+    s += ']';
+    AcrescentaChave(s, "rotas");
+    s += '[';
+    for (std::size_t i = 0; i < rotas.size(); ++i) {
+        const TRota& r = rotas[i];
+        s += i ? ",{\"percurso\":" : "{\"percurso\":";
+        AcrescentaListaJson(s, r.Percurso);
+        AcrescentaChave(s, "km");
+        s += std::to_string(r.Km);
+        AcrescentaChave(s, "avisos");
+        s += '[';
+        for (std::size_t k = 0; k < r.Avisos.size(); ++k) {
+            s += k ? ",{\"mensagem\":" : "{\"mensagem\":";
+            AcrescentaTextoJson(s, r.Avisos[k].Texto);
+            AcrescentaTravessia(s, *r.Avisos[k].Divisa);
+            s += '}';
+        }
+        s += "]}";
+    }
+    s += ']';
+    AcrescentaChave(s, "dados_das_estradas");
+    AcrescentaTextoJson(s, DataDasEstradas());
+    s += '}';
     return s;
+}
+
+void AcrescentaTravessia(std::string& s, const TDivisaRodoviaria& d)
+{
+    AcrescentaChave(s, "divisa");
+    AcrescentaTextoJson(s, std::string(d.A) + "-" + d.B);
+    AcrescentaChave(s, "ligacao");
+    AcrescentaTextoJson(s, NomeDaLigacao(d.Ligacao));
+    AcrescentaChave(s, "rodovias");
+    AcrescentaTextoJson(s, d.Rodovias);
+    AcrescentaChave(s, "data");
+    AcrescentaTextoJson(s, d.Data);
 }

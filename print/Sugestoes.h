@@ -3,13 +3,27 @@
 // Suggested routes as the command line and the C interface print them.
 
 #include "trip/SugerePercursos.h"
+#include "trip/SugereRotas.h"
 
 #include <string>
 #include <vector>
 
-// One route a line, its siglas separated by blanks; an empty line for the
-// empty route (none needed); nothing for no route at all.
-std::string TextoDasSugestoes(const std::vector<TPercurso>& rotas);
+// One route a line, best first, its siglas separated by blanks; an empty
+// line for the empty route (none needed). With `detalhes`, each line goes on
+// with " · ≈ 3.560 km" and the warning of each crossing that is not a plain
+// road (" · AM–MT: sem ligação por estrada"), and the empty route reads
+// "(nenhuma UF)".
+std::string TextoDasRotas(const std::vector<TRota>& rotas, bool detalhes);
 
-// {"versao_saida":1,"ini":…,"fim":…,"percursos":[[…],…]} on one line.
-std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, const std::vector<TPercurso>& rotas);
+// {"versao_saida":1,"ini":…,"fim":…,"percursos":[[…],…],"rotas":[{"percurso":[…],
+// "km":…,"avisos":[…]},…],"dados_das_estradas":"…"} on one line: percursos
+// the routes with the fewest units in catalog order, rotas ranked.
+std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, const std::vector<TPercurso>& percursos,
+                             const std::vector<TRota>& rotas);
+
+// ,"divisa":"AM-MT","ligacao":"sem_ligacao","rodovias":…,"data":…, the
+// facts behind a warning about a border.
+void AcrescentaTravessia(std::string& saida, const TDivisaRodoviaria& divisa);
+
+// "3.560": km as Brazilians write them.
+std::string KmPorExtenso(int km);

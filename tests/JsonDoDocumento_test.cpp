@@ -3,6 +3,8 @@
 
 #include "print/JsonDoDocumento.h"
 
+#include "catalog/uUFClass.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,8 @@ TEST(JsonDoDocumento, UmObjetoQueONlohmannLe)
     v.Problemas.push_back({TRegra::MunicipioDescarregamentoInexistente, TMensagem("…"), 406, "y",
                            TMunicipioCitado{"3599999", std::nullopt}});
     v.Avisos.push_back({"nome_do_municipio", TMensagem("aviso"), TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
+    const TDivisaRodoviaria* amMt = DivisaRodoviaria(*PosicaoNoCatalogo("AM"), *PosicaoNoCatalogo("MT"));
+    v.Avisos.push_back({"travessia_sem_estrada", TMensagem("AM–MT: sem ligação por estrada"), std::nullopt, amMt});
     v.Sugestoes = {{"SC", "PR", "MS"}, {"SC", "PR", "SP"}};
     v.Omitidos[static_cast<std::size_t>(TRegra::MunicipioDescarregamento)] = 975;
     const std::string nome = "pasta/x\xff.xml";
@@ -44,7 +48,13 @@ TEST(JsonDoDocumento, UmObjetoQueONlohmannLe)
     EXPECT_EQ(j["problemas"][0].count("municipio"), 0u);
     EXPECT_EQ(j["problemas"][1]["municipio"], TJson::parse(R"({"codigo":"3550308","nome":"São Paulo","uf":"SP"})"));
     EXPECT_EQ(j["problemas"][2]["municipio"], TJson::parse(R"({"codigo":"3599999"})"));
-    EXPECT_EQ(j["avisos"], TJson::parse(R"([{"aviso":"nome_do_municipio","mensagem":"aviso","municipio":{"codigo":"3550308","nome":"São Paulo","uf":"SP"}}])"));
+    EXPECT_EQ(j["avisos"][0], TJson::parse(R"({"aviso":"nome_do_municipio","mensagem":"aviso","municipio":{"codigo":"3550308","nome":"São Paulo","uf":"SP"}})"));
+    EXPECT_EQ(j["avisos"][1], TJson({{"aviso", "travessia_sem_estrada"},
+                                     {"mensagem", "AM–MT: sem ligação por estrada"},
+                                     {"divisa", "AM-MT"},
+                                     {"ligacao", "sem_ligacao"},
+                                     {"rodovias", amMt->Rodovias},
+                                     {"data", amMt->Data}}));
     EXPECT_EQ(j["sugestoes"], TJson::parse(R"([["SC","PR","MS"],["SC","PR","SP"]])"));
 }
 

@@ -62,4 +62,33 @@ INSTANTIATE_TEST_SUITE_P(
                        "UF desconhecida: S\\x1b[2J"}),
     [](const testing::TestParamInfo<CasoDePercurso>& i) { return std::string(i.param.nome); });
 
+// Valid by the rules all the same; each border without a road, or only by
+// barge, a notice beside the answer, in route order.
+TEST(Julga, AvisoDaTravessiaSemEstrada)
+{
+    const struct {
+        std::string S, F;
+        std::vector<std::string> route;
+        std::vector<std::string> avisos; // tipo|divisa|mensagem
+    } casos[] = {
+        {"RS", "AC", {"SC", "PR", "MS", "MT", "AM"}, {"travessia_sem_estrada|AM-MT|AM–MT: sem ligação por estrada"}},
+        {"AP", "AM", {"PA"}, {"travessia_por_balsa|AP-PA|AP–PA: só por balsa (rio Jari)"}},
+        {"PI", "TO", {}, {"travessia_sem_estrada|PI-TO|PI–TO: sem ligação por estrada; por estrada, o caminhão passa por MA, "
+                          "que não se informa no percurso"}},
+        {"RR", "AP", {"PA"}, {"travessia_sem_estrada|PA-RR|PA–RR: sem ligação por estrada",
+                              "travessia_por_balsa|AP-PA|AP–PA: só por balsa (rio Jari)"}},
+        {"RS", "AC", {"SC", "PR", "MS", "MT", "RO"}, {}}, // a restricted road is no notice here
+        {"AP", "AM", {"MT"}, {}},                         // invalid: no notice
+    };
+    for (const auto& c : casos) {
+        const TVeredito v = JulgaPercurso(c.S, c.F, c.route);
+        std::vector<std::string> avisos;
+        for (const TAviso& a : v.Avisos) {
+            ASSERT_NE(a.Divisa, nullptr);
+            avisos.push_back(std::string(a.Tipo) + "|" + a.Divisa->A + "-" + a.Divisa->B + "|" + a.Mensagem.Exata);
+        }
+        EXPECT_EQ(avisos, c.avisos) << c.S << c.F;
+    }
+}
+
 } // namespace

@@ -190,7 +190,7 @@ static void buffers(const char *nome, const char *inteira, int (*chama)(char *, 
     }
 }
 
-static int sugere_rs_ac(char *b, size_t c) { return trv_sugere("RS", "AC", b, c); }
+static int sugere_rs_mg(char *b, size_t c) { return trv_sugere("RS", "MG", b, c); }
 static int sugere_vizinhas(char *b, size_t c) { return trv_sugere("RS", "SC", b, c); }
 static const char mdfe[] =
     "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" "
@@ -212,11 +212,16 @@ static int municipio_sp(char *b, size_t c) { return trv_municipio("3550308", b, 
 static void respostas_em_buffers(void)
 {
     buffers("municipio", "{\"versao_saida\":1,\"codigo\":\"3550308\",\"nome\":\"São Paulo\",\"uf\":\"SP\"}", municipio_sp);
-    buffers("sugere RS AC",
-            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"AC\",\"percursos\":[[\"SC\",\"PR\",\"MS\",\"MT\",\"AM\"],"
-            "[\"SC\",\"PR\",\"MS\",\"MT\",\"RO\"]]}",
-            sugere_rs_ac);
-    buffers("sugere vizinhas", "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]]}", sugere_vizinhas);
+    buffers("sugere RS MG",
+            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"MG\",\"percursos\":[[\"SC\",\"PR\",\"MS\"],[\"SC\",\"PR\",\"SP\"]],"
+            "\"rotas\":[{\"percurso\":[\"SC\",\"PR\",\"SP\"],\"km\":1626,\"avisos\":[]},{\"percurso\":[\"SC\",\"PR\",\"SP\","
+            "\"RJ\"],\"km\":1798,\"avisos\":[]},{\"percurso\":[\"SC\",\"PR\",\"MS\"],\"km\":2603,\"avisos\":[]}],"
+            "\"dados_das_estradas\":\"2026-02-25\"}",
+            sugere_rs_mg);
+    buffers("sugere vizinhas",
+            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]],\"rotas\":[{\"percurso\":[],\"km\":450,"
+            "\"avisos\":[]}],\"dados_das_estradas\":\"2026-02-25\"}",
+            sugere_vizinhas);
     buffers("avalia",
             "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O município de descarregamento 3550308 São "
             "Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.\",\"chave\":"
@@ -228,6 +233,22 @@ static void respostas_em_buffers(void)
             avalia);
     buffers("avalia vazio", "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"arquivo vazio\"}", avalia_vazio);
     buffers("verifica", "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", verifica_elo);
+    {
+        /* Valid by the rules, Manaus to Cuiabá; the border with no road a notice. */
+        static const char am_mt[] =
+            "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\"><ide><modal>1</modal>"
+            "<UFIni>AM</UFIni><UFFim>MT</UFFim><infMunCarrega><cMunCarrega>1302603</cMunCarrega></infMunCarrega>"
+            "</ide><infDoc><infMunDescarga><cMunDescarga>5103403</cMunDescarga></infMunDescarga></infDoc></infMDFe>"
+            "</MDFe>";
+        char out[1024];
+        const int n = trv_avalia_mdfe(am_mt, sizeof am_mt - 1, out, sizeof out);
+        CONFERE(n > 0 && (size_t)n < sizeof out, "avalia AM MT: %d", n);
+        CONFERE(strstr(out, "\"resultado\":\"valido\"") != NULL
+                    && strstr(out, "\"avisos\":[{\"aviso\":\"travessia_sem_estrada\",\"mensagem\":\"AM–MT: sem ligação por "
+                                   "estrada; por estrada, o caminhão passa por RO") != NULL
+                    && strstr(out, "\"divisa\":\"AM-MT\",\"ligacao\":\"sem_ligacao\"") != NULL,
+                "avalia AM MT: %s", out);
+    }
 }
 
 static void *trabalho(void *arg)

@@ -129,16 +129,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o "
                     "Percurso.\n",
                     1},
-        CasoDeLinha{"SugerirDuasRotas", {"sugerir", "RS", "AC"}, "SC PR MS MT AM\nSC PR MS MT RO\n", 0},
+        // A route across a border with no road stays valid; its warning is a second line.
+        CasoDeLinha{"VerificarSemEstradaSegundaLinha", {"verificar", "RS", "AC", "SC", "PR", "MS", "MT", "AM"},
+                    kValido + "\nAtenção: AM–MT: sem ligação por estrada.\n", 0},
+        CasoDeLinha{"VerificarVizinhasSemEstrada", {"verificar", "MT", "TO"},
+                    kValido + "\nAtenção: MT–TO: sem estrada: só por balsa (rio Araguaia); por estrada, o caminhão "
+                              "passa por GO, que não se informa no percurso.\n",
+                    0},
+        CasoDeLinha{"SugerirMelhorPorEstradaPrimeiro", {"sugerir", "RS", "AC"},
+                    "SC PR SP MS MT RO\nSC PR MS MT RO\nSC PR SP MS GO MT RO\nSC PR MS GO MT RO\n"
+                    "SC PR SP MG GO MT RO\nSC PR SP MG MS MT RO\nSC PR MS MT AM\n",
+                    0},
+        CasoDeLinha{"SugerirDetalhes", {"sugerir", "--detalhes", "RS", "MG"},
+                    "SC PR SP · ≈ 1.626 km\nSC PR SP RJ · ≈ 1.798 km\nSC PR MS · ≈ 2.603 km\n", 0},
+        CasoDeLinha{"SugerirDetalhesVizinhasSemEstrada", {"sugerir", "--detalhes", "AM", "MT"},
+                    "(nenhuma UF) · ≈ 1.714 km · AM–MT: sem ligação por estrada; por estrada, o caminhão passa por "
+                    "RO, que não se informa no percurso\n",
+                    0},
         CasoDeLinha{"SugerirMinusculas", {"sugerir", "df", "ba"}, "GO\n", 0},
         CasoDeLinha{"SugerirVizinhasLinhaVazia", {"sugerir", "RS", "SC"}, "\n", 0},
         CasoDeLinha{"SugerirMesmaUFLinhaVazia", {"sugerir", "DF", "DF"}, "\n", 0},
-        CasoDeLinha{"SugerirJson", {"sugerir", "--json", "RS", "AC"},
-                    R"j({"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],["SC","PR","MS","MT","RO"]]})j"
+        // percursos as before (fewest units, catalog order); rotas ranked.
+        CasoDeLinha{"SugerirJson", {"sugerir", "--json", "RS", "MG"},
+                    R"j({"versao_saida":1,"ini":"RS","fim":"MG","percursos":[["SC","PR","MS"],["SC","PR","SP"]],"rotas":[{"percurso":["SC","PR","SP"],"km":1626,"avisos":[]},{"percurso":["SC","PR","SP","RJ"],"km":1798,"avisos":[]},{"percurso":["SC","PR","MS"],"km":2603,"avisos":[]}],"dados_das_estradas":"2026-02-25"})j"
                     "\n",
                     0},
         CasoDeLinha{"SugerirJsonVizinhas", {"sugerir", "--json", "RS", "SC"},
-                    R"j({"versao_saida":1,"ini":"RS","fim":"SC","percursos":[[]]})j"
+                    R"j({"versao_saida":1,"ini":"RS","fim":"SC","percursos":[[]],"rotas":[{"percurso":[],"km":450,"avisos":[]}],"dados_das_estradas":"2026-02-25"})j"
                     "\n",
                     0},
         CasoDeLinha{"Versao", {"--version"}, "trevandor-percurso " TREVANDOR_VERSION "\n", 0}),
@@ -184,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeUso{"SubcomandoDesconhecido", {"validar", "RS"}, "subcomando desconhecido: validar RS (use verificar, sugerir ou xml)"},
         CasoDeUso{"VerificarFaltaFim", {"verificar", "RS"}, "faltam argumentos; uso: trevandor-percurso verificar INI FIM [UF ...]"},
         CasoDeUso{"SugerirArgumentoAMais", {"sugerir", "RS", "SP", "MG"},
-                  "argumento a mais ou opção desconhecida: MG; uso: trevandor-percurso sugerir [--json] INI FIM"},
+                  "argumento a mais ou opção desconhecida: MG; uso: trevandor-percurso sugerir [--json] [--detalhes] INI FIM"},
         CasoDeUso{"XmlSemCaminho", {"xml", "--json"}, "faltam argumentos; " + kUsoXml},
         CasoDeUso{"OpcaoDesconhecida", {"xml", "--xyz", "a.xml"}, "argumento a mais ou opção desconhecida: --xyz; " + kUsoXml},
         CasoDeUso{"TarefasSemValor", {"xml", "a.xml", "-j"}, "opção sem o valor que espera ou com valor onde não cabe; " + kUsoXml},
@@ -309,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeArquivo{"ExteriorNaoVerificado", "exterior.xml",
                       "não verificado: viagem de ou para o exterior (UF EX): não há divisas a verificar", 0},
         CasoDeArquivo{"MarcaDeOrdemDeBytes", "bom.xml", kValido, 0},
+        CasoDeArquivo{"SemEstradaAindaValidoNumaLinha", "travessia-sem-estrada.xml", kValido, 0},
         CasoDeArquivo{"FinsDeLinhaCRLF", "crlf.xml", kValido, 0},
         CasoDeArquivo{"Latin1Declarado", "latin1.xml", kValido, 0},
         CasoDeArquivo{"TextoSemAparar", "espacos.xml", "erro: UF desconhecida no documento: \" SC\" em UFPer", 2},
@@ -473,6 +491,17 @@ TEST(ProgramaJson, TodosOsProblemasComCodigoELugar)
         R"j({"versao_saida":1,"arquivo":"nome-diferente.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000041000000004","ufIni":"RS","ufFim":"PR","percurso":["SC"],"modal":1,"problemas":[],"avisos":[{"aviso":"nome_do_municipio","mensagem":"O nome do município de carregamento, \"PORTO ALEGRI\", não é o do código 4314902 Porto Alegre (RS).","municipio":{"codigo":"4314902","nome":"Porto Alegre","uf":"RS"}}]})j"
         "\n");
     EXPECT_EQ(r.codigo, 1);
+}
+
+// Valid by the rules; the border with no road is a notice, with its facts.
+TEST(ProgramaJson, AvisoDaTravessiaSemEstrada)
+{
+    const Execucao r = Executa({"xml", "--json", "travessia-sem-estrada.xml"});
+    EXPECT_EQ(
+        r.saida,
+        R"j({"versao_saida":1,"arquivo":"travessia-sem-estrada.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"13261299999999000191580010000000051000000050","ufIni":"AM","ufFim":"MT","percurso":[],"modal":1,"problemas":[],"avisos":[{"aviso":"travessia_sem_estrada","mensagem":"AM–MT: sem ligação por estrada; por estrada, o caminhão passa por RO, que não se informa no percurso","divisa":"AM-MT","ligacao":"sem_ligacao","rodovias":"nenhuma (MT-206 de terra até Colniza/Guariba; ligação Apuí–Colniza só proposta)","data":"2014"}]})j"
+        "\n");
+    EXPECT_EQ(r.codigo, 0);
 }
 
 // A road MDF-e with any text in its fields, loading and unloading in the

@@ -17,6 +17,7 @@
 #include <QWidgetAction>
 
 #include <cstring>
+#include <ostream>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ struct Janela {
     QComboBox* Inicio() const { return form->findChild<QComboBox*>("ComboBoxUFINI"); }
     QComboBox* Fim() const { return form->findChild<QComboBox*>("ComboBoxUFFIM"); }
     QLabel* Painel() const { return form->findChild<QLabel*>("PanelRESULTADO"); }
+    QLabel* Aviso() const { return form->findChild<QLabel*>("LabelAVISO"); }
     TColor CorDoPainel() const { return ParaTColor(Painel()->palette().color(QPalette::WindowText)); }
     TImage* Mapa() const { return form->findChild<TImage*>("ImageMAPA"); }
     TSpeedButton* Botao(const char* nome) const { return form->findChild<TSpeedButton*>(nome); }
@@ -196,6 +198,9 @@ struct Janela {
         return r;
     }
 };
+
+// Readable failures: Qt's strings as text, not as arrays of code units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Images equal pixel for pixel; Qt compares indexed images a pixel at a
 // time through their palettes, far too slowly for thousands of looks.

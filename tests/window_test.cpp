@@ -440,6 +440,37 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeValidacao{"NorteASul", "RR", "RS", {"AM", "MT", "GO", "MG", "SP", "PR", "SC"}, nullptr}),
     [](const testing::TestParamInfo<CasoDeValidacao>& i) { return std::string(i.param.nome); });
 
+// A valid route across a border with no road stays valid, in the specified
+// words; the warning goes under the controls and leaves with the next answer.
+TEST_F(Tela, AvisoDasEstradasForaDoPainel)
+{
+    const struct {
+        const char *inicio, *fim;
+        std::vector<const char*> rota;
+        const char* aviso;
+    } casos[] = {
+        {"RS", "AC", {"SC", "PR", "MS", "MT", "AM"}, "Atenção: AM–MT: sem ligação por estrada."},
+        {"RS", "AC", {"SC", "PR", "MS", "MT", "RO"}, ""},
+        {"MT", "TO", {}, "Atenção: MT–TO: sem estrada: só por balsa (rio Araguaia); por estrada, o caminhão passa por "
+                         "GO, que não se informa no percurso."},
+        {"AP", "AM", {"PA"}, "Atenção: AP–PA: só por balsa (rio Jari)."},
+        {"AP", "AM", {"MT"}, ""}, // invalid: no warning beside the red answer
+    };
+    for (const auto& c : casos) {
+        if (j.Rota()->count() > 0)
+            j.LimpaRespondendo("&Sim");
+        for (const char* s : c.rota)
+            j.ClicaNaMarca(s);
+        j.Escolhe(c.inicio, c.fim);
+        j.Valida();
+        EXPECT_EQ(j.Aviso()->text(), QString::fromUtf8(c.aviso)) << c.inicio << c.fim << c.rota.size();
+        EXPECT_EQ(j.CorDoPainel(), c.rota.size() == 1 && std::string(c.rota[0]) == "MT" ? clRed : clGreen);
+        if (j.CorDoPainel() == clGreen) {
+            EXPECT_EQ(j.Painel()->text(), kValido);
+        }
+    }
+}
+
 TEST_F(Tela, MesmaUFDesenhaUmPonto)
 {
     j.Escolhe("DF", "DF");
@@ -636,7 +667,7 @@ TEST_F(Tela, CadaControleTemNomeAcessivelEmPortugues)
         EXPECT_TRUE(w->toolTip().isEmpty()) << "no hints";
         EXPECT_TRUE(w->statusTip().isEmpty());
     }
-    EXPECT_EQ(controles, 14 + 27);
+    EXPECT_EQ(controles, 15 + 27);
     for (auto* b : j.form->findChildren<QAbstractButton*>())
         EXPECT_TRUE(b->shortcut().isEmpty()) << "no shortcuts";
 }
@@ -667,12 +698,24 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     QStringList nomes;
     for (int i = 0; i < acessivel->childCount(); ++i)
         nomes << acessivel->child(i)->text(QAccessible::Name);
-    EXPECT_TRUE(nomes.contains(QString::fromUtf8("SC → PR → MS → MT → RO"))) << nomes.join('|').toStdString();
+    const QString recomendado = QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 3.886 km (recomendado)");
+    EXPECT_TRUE(nomes.contains(recomendado)) << nomes.join('|').toStdString();
+    // Ranked by road: Rondônia first; Amazonas, with no road from Mato Grosso,
+    // last and saying why.
     const QList<QAction*> entradas = Janela::Entradas(menu);
-    EXPECT_EQ(Janela::Textos(entradas), QStringList({QString::fromUtf8("SC → PR → MS → MT → AM"),
-                                                     QString::fromUtf8("SC → PR → MS → MT → RO")}));
-    ASSERT_EQ(entradas.size(), 2);
-    EXPECT_TRUE(entradas[1]->isEnabled());
+    ASSERT_GE(entradas.size(), 3);
+    EXPECT_EQ(entradas[0]->text(), recomendado);
+    EXPECT_TRUE(entradas[0]->font().bold());
+    EXPECT_FALSE(entradas[1]->font().bold());
+    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → MS → MT → RO · ≈ 3.909 km"));
+    EXPECT_EQ(entradas.back()->text(),
+              QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.363 km · AM–MT: sem ligação por estrada · "
+                                "AC–AM: BR-317 com trechos de terra"));
+    EXPECT_LE(entradas.size(), 7);
+    for (QAction* a : entradas) {
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        EXPECT_TRUE(a->toolTip().contains(QString::fromUtf8("informação de "))) << a->toolTip().toStdString();
+    }
 
     // The route list was empty: no question.
     const Janela::Caixa caixa = Janela::Responde([&] { Janela::EscolheComOMouse(menu, entradas[1]); }, "&Não");
@@ -700,15 +743,18 @@ TEST_F(Tela, MenuDeSugestoesPeloTeclado)
         Qt::KeyboardModifiers modificadores;
         int descidas; // Down presses to the entry picked
         QStringList rota;
-    } casos[] = {{Qt::Key_Menu, Qt::NoModifier, 1, {"SC", "PR", "MS"}},
-                 {Qt::Key_F10, Qt::ShiftModifier, 2, {"SC", "PR", "SP"}}};
+    } casos[] = {{Qt::Key_Menu, Qt::NoModifier, 1, {"SC", "PR", "SP"}},
+                 {Qt::Key_F10, Qt::ShiftModifier, 3, {"SC", "PR", "MS"}}};
     for (const auto& c : casos) {
         j.Rota()->setFocus();
         QTest::keyClick(j.Rota(), c.tecla, c.modificadores);
         QMenu* menu = Janela::MenuAberto();
         ASSERT_NE(menu, nullptr) << c.tecla;
+        // Through MS is far longer, but it crosses the fewest units: kept, last.
         EXPECT_EQ(Janela::Textos(Janela::Entradas(menu)),
-                  QStringList({QString::fromUtf8("SC → PR → MS"), QString::fromUtf8("SC → PR → SP")}));
+                  QStringList({QString::fromUtf8("SC → PR → SP · ≈ 1.626 km (recomendado)"),
+                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.798 km"),
+                               QString::fromUtf8("SC → PR → MS · ≈ 2.603 km")}));
         const Janela::Caixa caixa = Janela::Responde(
             [&] {
                 for (int i = 0; i < c.descidas; ++i)
@@ -725,7 +771,7 @@ TEST_F(Tela, MenuDeSugestoesPeloTeclado)
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kEsperaMs));
-    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR", "SP"}));
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR", "MS"}));
 }
 
 TEST_F(Tela, SubstituirSoComSim)
@@ -751,15 +797,25 @@ TEST_F(Tela, SubstituirSoComSim)
 
 TEST_F(Tela, NenhumPercursoNecessario)
 {
-    const std::pair<const char*, const char*> pares[] = {{"RS", "SC"}, {"DF", "DF"}};
-    for (const auto& [ini, fim] : pares) {
+    const struct {
+        const char *ini, *fim, *nota;
+    } pares[] = {{"RS", "SC", nullptr},
+                 {"DF", "DF", nullptr},
+                 // Neighbours with no road: still no route, and the unit the truck crosses.
+                 {"MT", "TO", "Atenção: MT–TO: sem estrada: só por balsa (rio Araguaia); por estrada, o caminhão passa "
+                              "por GO, que não se informa no percurso"}};
+    for (const auto& [ini, fim, nota] : pares) {
         j.Escolhe(ini, fim);
         QMenu* menu = j.AbreMenuComOBotaoDireito();
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> entradas = Janela::Entradas(menu);
-        ASSERT_EQ(entradas.size(), 1);
+        ASSERT_EQ(entradas.size(), nota ? 2 : 1);
         EXPECT_EQ(entradas[0]->text(), QString::fromUtf8("Nenhum percurso é necessário de %1 para %2").arg(ini, fim));
-        EXPECT_FALSE(entradas[0]->isEnabled());
+        for (QAction* a : entradas)
+            EXPECT_FALSE(a->isEnabled());
+        if (nota) {
+            EXPECT_EQ(entradas[1]->text(), QString::fromUtf8(nota));
+        }
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kEsperaMs));
     }

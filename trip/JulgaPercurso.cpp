@@ -1,6 +1,7 @@
 #include "trip/JulgaPercurso.h"
 
 #include "catalog/uUFClass.h"
+#include "trip/SugereRotas.h"
 #include "window/VerificaPercurso.h"
 
 bool SiglaConhecida(std::string_view sigla)
@@ -13,6 +14,11 @@ bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const st
 {
     try {
         VerificaPercurso(S, F, route);
+        // Valid by the rules all the same: the advice is beside the answer.
+        for (TAvisoDeTravessia& a : TravessiasSemEstrada(S, F, route))
+            v.Avisos.push_back(TAviso{a.Divisa->Ligacao == TLigacao::Balsa ? "travessia_por_balsa"
+                                                                            : "travessia_sem_estrada",
+                                      TMensagem(std::move(a.Texto)), std::nullopt, a.Divisa});
         return true;
     } catch (const Exception& e) {
         v.RegraDoPercurso = e.Regra();

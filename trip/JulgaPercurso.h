@@ -28,7 +28,8 @@ std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& 
 // (cStat 663) and the suggested routes.
 TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route);
 
-// The rules alone, on siglas already checked. True when the route passes;
+// The rules alone, on siglas already checked. True when the route passes,
+// with a notice for each border on it that has no road or only a barge;
 // otherwise the rule's number, its problem (first in the list) and the
 // suggested routes go into `veredito`, whose other fields stay as they are.
 bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route,

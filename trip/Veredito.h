@@ -6,6 +6,7 @@
 // the route is the problem. Plain data; the printers compute nothing.
 
 #include "catalog/Municipios.h"
+#include "trip/Estradas.h"
 #include "trip/Mensagem.h"
 #include "trip/SugerePercursos.h"
 
@@ -49,9 +50,10 @@ struct TProblema {
 
 // Not a rejection: something the person at the desk should look at.
 struct TAviso {
-    const char* Tipo = ""; // "nome_do_municipio", ...
+    const char* Tipo = ""; // "nome_do_municipio", "travessia_sem_estrada", "travessia_por_balsa"
     TMensagem Mensagem;
     std::optional<TMunicipioCitado> Municipio;
+    const TDivisaRodoviaria* Divisa = nullptr; // the border a truck cannot cross by road
 };
 
 // No rule lists more than this many problems; the rest are counted.

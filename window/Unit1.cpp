@@ -1,10 +1,12 @@
 #include "window/Unit1.h"
 
 #include "trip/SugerePercursos.h"
+#include "trip/SugereRotas.h"
 #include "window/VerificaPercurso.h"
 #include "ui_Unit1.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QWidgetAction>
@@ -196,7 +198,20 @@ void TForm1::SpeedButton1Click()
     } catch (const Exception& e) {
         MostraResposta(QString::fromUtf8(e.what()), clRed);
         RestauraMapa();
+        MostraAvisoDasEstradas(false, S, F, route);
+        return;
     }
+    MostraAvisoDasEstradas(true, S, F, route);
+}
+
+void TForm1::MostraAvisoDasEstradas(bool valido, const std::string& S, const std::string& F,
+                                    const std::vector<std::string>& route)
+{
+    std::vector<std::string> avisos;
+    if (valido)
+        for (const TAvisoDeTravessia& a : TravessiasSemEstrada(S, F, route))
+            avisos.push_back(a.Texto);
+    ui->LabelAVISO->setText(QString::fromStdString(FraseDeAtencao(avisos)));
 }
 
 namespace {
@@ -238,15 +253,43 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
     menu->addAction(cabecalho);
     menu->addSeparator();
 
-    const std::vector<TPercurso> rotas = SugerePercursos(S, F);
-    if (rotas.size() == 1 && rotas.front().empty()) {
+    // Best first, with the estimate and what the truck meets at each border;
+    // the highways and the date of their facts when the pointer rests.
+    menu->setToolTipsVisible(true);
+    const std::vector<TRota> rotas = SugereRotas(S, F);
+    if (rotas.size() == 1 && rotas.front().Percurso.empty()) {
         menu->addAction(QString::fromUtf8("Nenhum percurso é necessário ") + Trecho(S, F))->setEnabled(false);
+        for (const TAvisoDeTravessia& a : rotas.front().Avisos)
+            menu->addAction(QString::fromUtf8("Atenção: ") + QString::fromStdString(a.Texto))->setEnabled(false);
     } else {
-        for (const TPercurso& rota : rotas) {
+        for (std::size_t i = 0; i < rotas.size(); ++i) {
+            const TRota& r = rotas[i];
             QStringList siglas;
-            for (const std::string& s : rota)
+            for (const std::string& s : r.Percurso)
                 siglas << QString::fromStdString(s);
-            QAction* entrada = menu->addAction(siglas.join(QString::fromUtf8(" → ")));
+            QString texto = siglas.join(QString::fromUtf8(" → ")) + QString::fromUtf8(" · ≈ ")
+                + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.Km) + " km";
+            for (const TAvisoDeTravessia& a : r.Avisos)
+                texto += QString::fromUtf8(" · ") + QString::fromStdString(a.Texto);
+            if (i == 0)
+                texto += QString::fromUtf8(" (recomendado)");
+            QAction* entrada = menu->addAction(texto);
+            if (i == 0) {
+                QFont negrito = entrada->font();
+                negrito.setBold(true);
+                entrada->setFont(negrito);
+            }
+            QStringList estradas;
+            std::vector<std::string> unidades{S};
+            unidades.insert(unidades.end(), r.Percurso.begin(), r.Percurso.end());
+            unidades.push_back(F);
+            for (std::size_t k = 0; k + 1 < unidades.size(); ++k)
+                if (const TDivisaRodoviaria* d = DivisaRodoviaria(*PosicaoNoCatalogo(unidades[k]),
+                                                                  *PosicaoNoCatalogo(unidades[k + 1])))
+                    estradas << QString::fromStdString(unidades[k] + "–" + unidades[k + 1] + ": " + d->Rodovias
+                                                       + " (informação de " + d->Data + ")");
+            entrada->setToolTip(estradas.join('\n'));
+            const TPercurso rota = r.Percurso;
             connect(entrada, &QAction::triggered, this, [this, rota] { AplicaPercursoSugerido(rota); });
         }
     }

@@ -20,9 +20,9 @@
 #include <stddef.h>
 
 #define TRV_VERSAO_MAIOR 1
-#define TRV_VERSAO_MENOR 1
+#define TRV_VERSAO_MENOR 2
 #define TRV_VERSAO_REVISAO 0
-#define TRV_VERSAO "1.1.0"
+#define TRV_VERSAO "1.2.0"
 
 /* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
    elsewhere the platform's C convention. */
@@ -112,7 +112,7 @@ TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void *bytes, size_t len, char *out
  */
 TRV_API int TRV_CHAMADA trv_municipio(const char *codigo, char *out, size_t cap);
 
-/* The library's version, "1.1.0"; static, never to be freed. */
+/* The library's version, "1.2.0"; static, never to be freed. */
 TRV_API const char *TRV_CHAMADA trv_versao(void);
 
 #ifdef __cplusplus
