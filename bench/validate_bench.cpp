@@ -4,6 +4,8 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,6 +38,36 @@ BENCHMARK(RotaMaisLonga)->Unit(benchmark::kMicrosecond);
 
 void FalhaSemRota(benchmark::State& state) { Validar(state, "RS", "AC", false); }
 BENCHMARK(FalhaSemRota)->Unit(benchmark::kMicrosecond);
+
+// The suggestions menu from the right button until it is on screen and
+// painted: the ranked search included, for RS to AC and for the pair whose
+// search is the longest.
+void AbrirMenu(benchmark::State& state, const char* inicio, const char* fim)
+{
+    TForm1 form;
+    form.show();
+    form.findChild<QComboBox*>("ComboBoxUFINI")->setCurrentText(inicio);
+    form.findChild<QComboBox*>("ComboBoxUFFIM")->setCurrentText(fim);
+    const QPoint ponto = form.mapToGlobal(QPoint(300, 300));
+    QMenu* menu = nullptr;
+    for (auto _ : state) {
+        form.ListBoxORDEMPERCURSOContextPopup(ponto);
+        menu = form.findChild<QMenu*>("MenuSugestoes");
+        QApplication::processEvents();
+        state.PauseTiming();
+        menu->hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!menu || menu->actions().size() < 3)
+        state.SkipWithError("no menu");
+}
+
+void MenuRSparaAC(benchmark::State& state) { AbrirMenu(state, "RS", "AC"); }
+BENCHMARK(MenuRSparaAC)->Unit(benchmark::kMillisecond);
+
+void MenuROparaAP(benchmark::State& state) { AbrirMenu(state, "RO", "AP"); }
+BENCHMARK(MenuROparaAP)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,16 +3,18 @@
 # checks its size, that the map and the unit labels show, ticks SC and PR,
 # chooses SP as the final unit, validates, checks that a red route is drawn;
 # then chooses AC, opens the suggestions menu with the right button, picks
-# its first entry, answers Yes to replacing the route, validates again, and
-# closes it with Alt+F4 through a window manager, as a person does, and
+# its first entry, answers Yes to replacing the route, validates again;
+# opens the menu for AP to SP and closes it with Escape; and closes the
+# program with Alt+F4 through a window manager, as a person does, and
 # requires exit status 0. Every wait is for a condition, with a bound.
-#   smoke.sh PROGRAM MAP_BMP [SCREENSHOT.png [MENU_SCREENSHOT.png]]
+#   smoke.sh PROGRAM MAP_BMP [SCREENSHOT.png [MENU_RS_AC.png [MENU_AP_SP.png]]]
 set -euo pipefail
 
 programa=$1
 mapa=$2
 saida=${3:-}
 saidaMenu=${4:-}
+saidaMenu2=${5:-}
 tmp=$(mktemp -d)
 trap 'kill ${pid:-} ${wm:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
@@ -86,6 +88,22 @@ escolhe_final() { # chooses the final unit with the keys given
     clica 146 500
     xdotool key Tab Tab "$@"
 }
+escolhe_inicial() { clica 146 500; xdotool key Tab "$@"; }
+
+# The open menu over the left of the window, as a person sees it, into $1.
+fotografa_menu() {
+    import -window root "$tmp/raiz.png"
+    local x y mx my mw mh
+    x=$(xwininfo -id "$janela" | awk '/Absolute upper-left X:/ {print $4}')
+    y=$(xwininfo -id "$janela" | awk '/Absolute upper-left Y:/ {print $4}')
+    read -r mx my mw mh < <(xwininfo -id "$menu" |
+        awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+             END {print x, y, w, h}')
+    local largura=$((mx + mw + 8 - x)) altura=$((my + mh + 8 - y))
+    [ "$largura" -lt 560 ] && largura=560
+    [ "$altura" -lt 560 ] && altura=560
+    convert "$tmp/raiz.png" -crop "${largura}x${altura}+$x+$y" +repage "$1"
+}
 
 # Tick SC (item 23) and PR (item 17) in their tick boxes, make SP the final
 # unit, and validate.
@@ -103,16 +121,11 @@ escolhe_final Home # AC
 clica 146 420 3
 espera "the suggestions menu" acha_menu
 echo "menu $menu: $(xwininfo -id "$menu" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
-if [ -n "$saidaMenu" ]; then
-    # The menu over the left of the window, as a person sees it.
-    import -window root "$tmp/raiz.png"
-    x=$(xwininfo -id "$janela" | awk '/Absolute upper-left X:/ {print $4}')
-    y=$(xwininfo -id "$janela" | awk '/Absolute upper-left Y:/ {print $4}')
-    convert "$tmp/raiz.png" -crop "560x560+$x+$y" +repage "$saidaMenu"
-fi
+[ -n "$saidaMenu" ] && fotografa_menu "$saidaMenu"
 
-# First entry (SC → PR → MS → MT → AM); a route is there, so the program
-# asks before replacing it: answer Yes by its accelerator.
+# First entry, the recommended one (SC → PR → SP → MS → MT → RO); a route is
+# there, so the program asks before replacing it: answer Yes by its
+# accelerator.
 xdotool key Down Return
 # The box is there when it shows; the keys go to it once it has the focus.
 caixa=""
@@ -127,8 +140,18 @@ xdotool key alt+s
 sem_pergunta() { ! pergunta; }
 espera "the question to close" sem_pergunta
 clica 215 371
-espera "the suggested route RS, SC, PR, MS, MT, AM, AC drawn in red" rota_desenhada 200 "$antes"
+espera "the suggested route from RS to AC drawn in red" rota_desenhada 200 "$antes"
 echo "red pixels of the suggested route: $vermelhos"
+
+# The menu for AP to SP, where every route starts with a barge; Escape
+# closes it.
+escolhe_inicial Home Down Down Down # AP
+escolhe_final End Up # SP
+clica 146 420 3
+espera "the suggestions menu from AP to SP" acha_menu
+[ -n "$saidaMenu2" ] && fotografa_menu "$saidaMenu2"
+xdotool key Escape
+espera "the menu to close" sem_menu
 
 # Close it as a person does: Alt+F4 through a window manager, which asks the
 # program to close its window; the program must then end by itself, with 0.

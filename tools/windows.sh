@@ -157,6 +157,11 @@ qt_windows() {
         printf '%s\n' '#include <windows.h>' '#define DECL_WINELIB_TYPE_AW(tipo) typedef tipo##W tipo;' \
             '#define API WINAPI' '#include "wintab-wine.h"' >"$fonteqt/src/3rdparty/wintab/wintab.h"
     fi
+    # Qt 6.4's Vista style includes the input dialog's header unguarded;
+    # that dialog is left out here.
+    local vista=$fonteqt/src/plugins/styles/windowsvista/qwindowsvistastyle_p_p.h
+    grep -q '^#if QT_CONFIG(inputdialog)$' "$vista" ||
+        sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' "$vista"
     local construcao=$cache/build-qt-$versao-$chave
     TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$construcao" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \

@@ -83,9 +83,13 @@ TRV_API int TRV_CHAMADA trv_verifica(const char *ini, const char *fim, const cha
                                      char *msg, size_t cap);
 
 /*
- * Every shortest route from `ini` to `fim`, as JSON:
- *   {"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],...]}
- * ("percursos":[[]] when no route is needed). As snprintf: writes at most
+ * The routes from `ini` to `fim`, as JSON, as `trevandor-percurso sugerir
+ * --json` answers:
+ *   {"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],...],
+ *    "rotas":[{"percurso":[...],"km":3886,"avisos":[...]},...],"dados_das_estradas":"2026-02-25"}
+ * "percursos": those crossing the fewest units, in catalog order ([[]] when
+ * no route is needed); "rotas" (since 1.2): best by road first, with the
+ * estimated km and a warning for each border that is not a plain road. As snprintf: writes at most
  * `cap - 1` bytes and a '\0' into `out` (NULL allowed when `cap` is 0) and
  * returns the length of the whole answer, so a caller can retry with a
  * buffer of that length + 1; or a negative code, with `out` holding "" when
@@ -97,8 +101,10 @@ TRV_API int TRV_CHAMADA trv_sugere(const char *ini, const char *fim, char *out, 
  * One MDF-e XML document of `len` bytes, judged as `trevandor-percurso xml
  * --json` judges a file, answered with the same JSON object (without
  * "arquivo"): route, layout of the route, loading and unloading
- * municipalities. Malformed or empty input is an answer ("resultado":"erro"),
- * not a negative code. Same return convention as trv_sugere.
+ * municipalities; since 1.2, a notice in "avisos" for a valid route that
+ * crosses a border with no road or only by barge. Malformed or empty input
+ * is an answer ("resultado":"erro"), not a negative code. Same return
+ * convention as trv_sugere.
  */
 TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void *bytes, size_t len, char *out, size_t cap);
 
