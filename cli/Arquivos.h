@@ -50,6 +50,24 @@ std::optional<std::string> LeArquivo(const TDocumento& documento, std::vector<ch
 // CPUs this process may run on, at most `teto`.
 unsigned TarefasPadrao(unsigned teto = 8);
 
+#ifdef _WIN32
+// Windows' side, reached by the tests. --------------------------------------
+
+// Whether a folder walk passes over an entry: symbolic links and mount
+// points (junctions) only. Other reparse points (deduplicated, compressed,
+// cloud files) are plain files and folders.
+bool PulaNaVarredura(unsigned long atributos, unsigned long etiqueta);
+
+// Where the names inside a folder given begin: the folder and a separator,
+// none after one already there or after a drive alone ("C:" is that drive's
+// current folder, as Windows takes it, not its root).
+std::string PrefixoDaPasta(const std::string& pasta);
+
+// A path as the system takes it, in UTF-16; from 248 characters on, whole
+// and in the "\\?\" form, which has no length limit.
+std::wstring CaminhoDoSistema(const std::string& caminho);
+#endif
+
 // What the platforms' sides share. ------------------------------------------
 
 // Whether a name ends in ".xml", in any case.

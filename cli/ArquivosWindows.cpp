@@ -1,7 +1,8 @@
 // Files and folders on Windows: names are UTF-8 here and UTF-16 for the
-// system, so any name works (a folder "Manifestos Março" included); links
-// and junctions met inside folders are not followed, and a folder reached
-// again is known by its volume and file index, as Windows has no inode.
+// system, so any name works (a folder "Manifestos Março" included), at any
+// length; links and junctions met inside folders are not followed, and a
+// folder reached again is known by its volume and file index, as Windows
+// has no inode.
 
 #include "cli/Arquivos.h"
 
@@ -64,12 +65,16 @@ bool LeHandle(HANDLE h, std::vector<char>& bytes, std::size_t& tamanho)
         bytes, tamanho, kMaiorDocumento);
 }
 
+// Below this, every call takes a path as it is; FindFirstFile's folders stop
+// at MAX_PATH - 12.
+constexpr std::size_t kCaminhoCurto = MAX_PATH - 12;
+
 using TIdentidade = std::tuple<DWORD, DWORD, DWORD>; // volume, index high, index low
 using TVisitadas = std::set<TIdentidade>;
 
-std::optional<TIdentidade> Identidade(const std::wstring& caminho)
+std::optional<TIdentidade> Identidade(const std::string& caminho)
 {
-    const HANDLE h = CreateFileW(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const HANDLE h = CreateFileW(CaminhoDoSistema(caminho).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -83,9 +88,9 @@ std::optional<TIdentidade> Identidade(const std::wstring& caminho)
 
 void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocumento>& saida)
 {
-    const std::string prefixo = pasta.back() == '/' || pasta.back() == '\\' ? pasta : pasta + "\\";
+    const std::string prefixo = PrefixoDaPasta(pasta);
     WIN32_FIND_DATAW item;
-    const HANDLE busca = FindFirstFileW(Largo(prefixo + "*").c_str(), &item);
+    const HANDLE busca = FindFirstFileW(CaminhoDoSistema(prefixo + "*").c_str(), &item);
     if (busca == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
         if (e != ERROR_FILE_NOT_FOUND)
@@ -99,10 +104,10 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
             continue;
         const std::string nome = Estreito(nomeLargo);
         const std::string caminho = prefixo + nome;
-        if (item.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        if (PulaNaVarredura(item.dwFileAttributes, item.dwReserved0))
             continue; // links and junctions inside folders are not followed
         if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            const std::optional<TIdentidade> id = Identidade(Largo(caminho));
+            const std::optional<TIdentidade> id = Identidade(caminho);
             if (!id)
                 saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
                                  "não foi possível examinar: " + DescricaoDoErro(GetLastError())});
@@ -120,6 +125,43 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
 
 } // namespace
 
+bool PulaNaVarredura(unsigned long atributos, unsigned long etiqueta)
+{
+    return (atributos & FILE_ATTRIBUTE_REPARSE_POINT)
+        && (etiqueta == IO_REPARSE_TAG_SYMLINK || etiqueta == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+std::string PrefixoDaPasta(const std::string& pasta)
+{
+    const bool soUnidade = pasta.size() == 2 && pasta[1] == ':'
+        && ((pasta[0] >= 'A' && pasta[0] <= 'Z') || (pasta[0] >= 'a' && pasta[0] <= 'z'));
+    if (pasta.empty() || pasta.back() == '/' || pasta.back() == '\\' || soUnidade)
+        return pasta;
+    return pasta + "\\";
+}
+
+std::wstring CaminhoDoSistema(const std::string& caminho)
+{
+    std::wstring w = Largo(caminho);
+    if (w.size() < kCaminhoCurto || w.rfind(L"\\\\?\\", 0) == 0)
+        return w;
+    // The long form takes no relative part, no "/" and no "..": the whole
+    // path first, as Windows would have made it.
+    DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (n == 0)
+        return w;
+    std::wstring inteiro(n, L'\0');
+    n = GetFullPathNameW(w.c_str(), n, inteiro.data(), nullptr);
+    if (n == 0 || n >= inteiro.size())
+        return w;
+    inteiro.resize(n);
+    if (inteiro.rfind(L"\\\\?\\", 0) == 0)
+        return inteiro;
+    if (inteiro.rfind(L"\\\\", 0) == 0) // \\server\share\…
+        return L"\\\\?\\UNC\\" + inteiro.substr(2);
+    return L"\\\\?\\" + inteiro;
+}
+
 std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos,
                                         std::vector<std::string>& semDocumentos)
 {
@@ -129,13 +171,13 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
             saida.push_back({caminho, TDocumento::TOrigem::EntradaPadrao, std::nullopt});
             continue;
         }
-        const DWORD atributos = GetFileAttributesW(Largo(caminho).c_str());
+        const DWORD atributos = GetFileAttributesW(CaminhoDoSistema(caminho).c_str());
         if (atributos == INVALID_FILE_ATTRIBUTES || !(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
             saida.push_back({caminho, TDocumento::TOrigem::Arquivo, std::nullopt});
             continue;
         }
         TVisitadas visitadas;
-        if (const std::optional<TIdentidade> id = Identidade(Largo(caminho)))
+        if (const std::optional<TIdentidade> id = Identidade(caminho))
             visitadas.insert(*id);
         std::vector<TDocumento> daPasta;
         Percorre(caminho, visitadas, daPasta);
@@ -154,11 +196,11 @@ std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& byt
             return DescricaoDoErro(GetLastError());
         return std::nullopt;
     }
-    const HANDLE h = CreateFileW(Largo(d.Caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE h = CreateFileW(CaminhoDoSistema(d.Caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
-        const DWORD atributos = GetFileAttributesW(Largo(d.Caminho).c_str());
+        const DWORD atributos = GetFileAttributesW(CaminhoDoSistema(d.Caminho).c_str());
         if (e == ERROR_ACCESS_DENIED && atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY))
             return std::string("é uma pasta");
         return DescricaoDoErro(e);

@@ -22,6 +22,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -246,6 +247,33 @@ std::vector<std::string> ArgumentosEmUtf8()
     LocalFree(argumentos);
     return saida;
 }
+
+// The console's code page as the user had it, given back however the
+// program ends: returning, exit(), or Ctrl+C.
+UINT gPaginaDoConsole = 0;
+
+void RestauraPaginaDoConsole()
+{
+    if (gPaginaDoConsole != 0)
+        SetConsoleOutputCP(gPaginaDoConsole);
+}
+
+BOOL WINAPI AoInterromper(DWORD)
+{
+    RestauraPaginaDoConsole();
+    return FALSE; // and the default handler ends the program
+}
+
+// UTF-8 out for as long as the program runs, on a console only.
+void EscreveEmUtf8NoConsole()
+{
+    gPaginaDoConsole = GetConsoleOutputCP();
+    if (gPaginaDoConsole == 0 || gPaginaDoConsole == CP_UTF8)
+        return;
+    std::atexit(RestauraPaginaDoConsole);
+    SetConsoleCtrlHandler(AoInterromper, TRUE);
+    SetConsoleOutputCP(CP_UTF8);
+}
 #endif
 
 } // namespace
@@ -253,7 +281,7 @@ std::vector<std::string> ArgumentosEmUtf8()
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
-    SetConsoleOutputCP(CP_UTF8);
+    EscreveEmUtf8NoConsole();
     std::vector<std::string> argumentos = ArgumentosEmUtf8();
     std::vector<char*> ponteiros;
     for (std::string& a : argumentos)

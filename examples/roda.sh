@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one example against the built library and compares what it printed
 # with saida-esperada.txt, line for line.
-#   roda.sh c|python|pascal LIBRARY_FILE [EXAMPLE_BINARY_OR_WORK_DIR]
+#   roda.sh c|python|pascal|csharp LIBRARY_FILE [EXAMPLE_BINARY_OR_WORK_DIR]
 set -euo pipefail
 tipo=$1
 biblioteca=$(realpath "$2")
@@ -13,10 +13,16 @@ python) saida=$(python3 "$aqui/exemplo.py" "$biblioteca") ;;
 pascal)
     trabalho=$3
     mkdir -p "$trabalho"
-    fpc -v0 -FE"$trabalho" -Fl"$libdir" "$aqui/exemplo.pas" >"$trabalho/fpc.log" 2>&1 || { cat "$trabalho/fpc.log"; exit 1; }
+    fpc -v0 -FE"$trabalho" -Fl"$libdir" -Fu"$aqui" "$aqui/exemplo.pas" >"$trabalho/fpc.log" 2>&1 || { cat "$trabalho/fpc.log"; exit 1; }
     saida=$(LD_LIBRARY_PATH=$libdir "$trabalho/exemplo")
     ;;
-*) echo "roda.sh: c, python or pascal" >&2; exit 2 ;;
+csharp)
+    trabalho=$3
+    mkdir -p "$trabalho"
+    mcs -nologo -out:"$trabalho/exemplo.exe" "$aqui/Exemplo.cs" >"$trabalho/mcs.log" 2>&1 || { cat "$trabalho/mcs.log"; exit 1; }
+    saida=$(LD_LIBRARY_PATH=$libdir mono "$trabalho/exemplo.exe")
+    ;;
+*) echo "roda.sh: c, python, pascal or csharp" >&2; exit 2 ;;
 esac
 if ! diff <(printf '%s\n' "$saida") "$aqui/saida-esperada.txt"; then
     echo "example $tipo: output differs from saida-esperada.txt" >&2

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -134,6 +136,87 @@ TEST_F(Pasta, FifoDentroDePastaNuncaAbertoNaLinhaDeComandoSim)
                                "lote.xml", "d/parado.xml (é um FIFO (pipe nomeado): dentro de pastas não é aberto)"}));
     EXPECT_EQ(d[0].Origem, TDocumento::TOrigem::Fifo);
     EXPECT_EQ(vazias, std::vector<std::string>{"vazia"});
+}
+
+#endif
+
+#ifdef _WIN32
+
+// Only links and junctions are passed over; the other reparse points are
+// the user's documents and folders.
+TEST(ArquivosWindows, SoLinksEJuncoesFicamDeFora)
+{
+    const struct {
+        unsigned long atributos, etiqueta;
+        bool pula;
+    } casos[] = {
+        {FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, true},
+        {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT, true},
+        {FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_DEDUP, false},
+        {FILE_ATTRIBUTE_REPARSE_POINT, 0x80000017UL /* WOF, compressed */, false},
+        {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 0x9000601AUL /* cloud placeholder */, false},
+        {FILE_ATTRIBUTE_NORMAL, IO_REPARSE_TAG_SYMLINK, false}, // the tag means nothing without the attribute
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PulaNaVarredura(c.atributos, c.etiqueta), c.pula) << std::hex << c.atributos << " " << c.etiqueta;
+}
+
+TEST(ArquivosWindows, PrefixoDaPastaEUnidadeSozinha)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"C:", "C:"}, {"c:", "c:"}, {"C:\\", "C:\\"}, {"C:sub", "C:sub\\"}, {"pasta", "pasta\\"}, {"pasta/", "pasta/"},
+        {"\\\\servidor\\parte\\", "\\\\servidor\\parte\\"}};
+    for (const auto& [pasta, prefixo] : casos)
+        EXPECT_EQ(PrefixoDaPasta(pasta), prefixo) << pasta;
+}
+
+TEST(ArquivosWindows, CaminhoLongoNaFormaSemLimite)
+{
+    EXPECT_EQ(CaminhoDoSistema("Manifestos Março\\a.xml"), L"Manifestos Mar\u00e7o\\a.xml");
+    const std::string longo = "pasta/" + std::string(300, 'n') + ".xml";
+    const std::wstring w = CaminhoDoSistema(longo);
+    EXPECT_EQ(w.rfind(L"\\\\?\\", 0), 0u);
+    EXPECT_EQ(w.find(L'/'), std::wstring::npos);
+    EXPECT_EQ(w.substr(w.size() - 310), L"pasta\\" + std::wstring(300, L'n') + L".xml");
+    const std::wstring unc = CaminhoDoSistema("\\\\servidor\\parte\\" + std::string(300, 'u'));
+    EXPECT_EQ(unc.rfind(L"\\\\?\\UNC\\servidor\\parte\\", 0), 0u);
+}
+
+// Names past 260 characters, listed and read.
+TEST(ArquivosWindows, PastasDeNomesLongos)
+{
+    const fs::path raiz = fs::temp_directory_path() / ("arquivos_longos_" + std::to_string(GetCurrentProcessId()));
+    const std::string parte(90, 'p');
+    const std::string fundo = raiz.string() + "\\" + parte + "\\" + parte + "\\" + parte;
+    ASSERT_GT(fundo.size(), 280u);
+    std::string feito = raiz.string();
+    for (const std::string& p : {std::string(), parte, parte, parte}) {
+        if (!p.empty())
+            feito += "\\" + p;
+        CreateDirectoryW(CaminhoDoSistema(feito).c_str(), nullptr);
+    }
+    const HANDLE h = CreateFileW(CaminhoDoSistema(fundo + "\\doc.xml").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD escrito = 0;
+    WriteFile(h, "<x/>", 4, &escrito, nullptr);
+    CloseHandle(h);
+
+    std::vector<std::string> vazias;
+    const std::vector<TDocumento> d = ListaDocumentos({raiz.string()}, vazias);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].Caminho, fundo + "\\doc.xml");
+    EXPECT_FALSE(d[0].Inacessivel.has_value()) << *d[0].Inacessivel;
+    std::vector<char> bytes;
+    std::size_t tamanho = 0;
+    const std::optional<std::string> erro = LeArquivo(d[0], bytes, tamanho);
+    EXPECT_FALSE(erro.has_value()) << *erro;
+    EXPECT_EQ(std::string(bytes.data(), tamanho), "<x/>");
+
+    DeleteFileW(CaminhoDoSistema(fundo + "\\doc.xml").c_str());
+    for (std::string p = fundo; p.size() > raiz.string().size(); p = p.substr(0, p.rfind('\\')))
+        RemoveDirectoryW(CaminhoDoSistema(p).c_str());
+    RemoveDirectoryW(CaminhoDoSistema(raiz.string()).c_str());
 }
 
 #endif

@@ -11,7 +11,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick openbox hyperfine time
     libpugixml-dev libcli11-dev nlohmann-json3-dev libxml2-utils
     dpkg-dev file desktop-file-utils appstream
-    python3 fp-compiler fp-units-rtl
+    python3 fp-compiler fp-units-rtl mono-mcs mono-runtime
 )
 
 missing=()

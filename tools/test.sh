@@ -10,8 +10,10 @@
 #      reading), each for a bounded time, on instrumented code;
 #   5. the Debian packages: their files, dependencies and start, and a
 #      consumer built against the installed library;
-#   6. the Windows build of the C library, 64- and 32-bit, its tests under
-#      Wine (tools/windows.sh);
+#   6. the Windows build (tools/windows.sh): the window, the program and the
+#      C library (64- and 32-bit), their tests, the installer's round trip
+#      and upgrade under Wine; Qt for Windows is built from the start, in
+#      the background;
 #   7. the benchmarks, built and run once briefly.
 # Each step has a build directory of its own with its options set here, so
 # no other command's build can change what runs.
@@ -19,6 +21,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash tools/setup.sh
+
+# Qt for Windows is the longest step of all, and much of what follows uses
+# one core at a time: it is built beside them, at the lowest priority, and
+# the Windows step waits for it (tools/windows.sh locks its cache).
+bash tools/windows.sh pacotes
+qt_log=$(mktemp)
+setsid nice -n 19 bash tools/windows.sh qt >"$qt_log" 2>&1 &
+qt_pid=$!
+# Its own process group, so that a failure here stops it too.
+trap 'kill -- -"$qt_pid" 2>/dev/null || true' EXIT
 
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
@@ -91,6 +103,8 @@ echo "== Debian package"
 bash tools/check-package.sh build-package
 
 echo "== Windows: libtrevandor-percurso cross-built (64- and 32-bit), tested under Wine"
+wait "$qt_pid" || { cat "$qt_log"; echo "building Qt for Windows failed"; exit 1; }
+cat "$qt_log"
 bash tools/windows.sh
 
 echo "== benchmarks"

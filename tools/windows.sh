@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The Windows build, made and tested on Debian: cross-compiled with
 # mingw-w64, run under Wine.
-#   tools/windows.sh [janela|qt]
+#   tools/windows.sh [janela|qt|pacotes]
 # Installs what is missing; builds once per machine, into a cache outside
 # the repository (TREVANDOR_WINDOWS_CACHE, by default ~/.cache/trevandor-
 # windows), the dependencies Debian has only as source (Qt, pugixml,
 # GoogleTest); cross-builds the window, trevandor-percurso and
 # libtrevandor-percurso (64- and 32-bit), runs their tests under Wine, and
 # packs the installer and a zip. Output in build-windows/. "janela" does the
-# window alone; "qt" builds Qt alone.
+# window alone; "qt" builds Qt alone; "pacotes" only installs the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
@@ -43,6 +43,7 @@ instala() {
 instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
     wine wine64 fonts-wine cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils nsis zip \
     qt6-base-dev qt6-translations-l10n xvfb xauth x11-utils xdotool imagemagick openbox
+[ "${1:-}" = pacotes ] && exit 0
 
 # Debian's source packages, through an apt configuration of our own: the
 # machine's sources stay as they are. apt checks each file against the
@@ -162,6 +163,11 @@ qt_windows() {
     local vista=$fonteqt/src/plugins/styles/windowsvista/qwindowsvistastyle_p_p.h
     grep -q '^#if QT_CONFIG(inputdialog)$' "$vista" ||
         sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' "$vista"
+    # And it builds the DirectWrite font database into Gui only with Direct2D,
+    # which is left out, while the Windows plugin asks for it without: the
+    # plugin keeps to GDI's font database.
+    local integracao=$fonteqt/src/plugins/platforms/windows/qwindowsintegration.cpp
+    sed -i 's|^#if QT_CONFIG(directwrite3)$|#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)|' "$integracao"
     local construcao=$cache/build-qt-$versao-$chave
     TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$construcao" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
@@ -211,6 +217,9 @@ projeto() { # projeto ARCH roda|so-constroi
         exit 1
     fi
     echo "$arq DLL exports: $(tr '\n' ' ' <<<"$exportados")"
+    wrestool -x --raw --type=24 "$dir/cli/trevandor-percurso.exe" 2>/dev/null |
+        grep -q '<longPathAware[^>]*>true</longPathAware>' ||
+        { echo "windows.sh: $arq trevandor-percurso.exe does not declare long paths" >&2; exit 1; }
 }
 
 confere() { # confere ARGUMENTS: $tmp/windows.txt, not empty, equals $tmp/linux.txt
@@ -258,6 +267,31 @@ compara_programa() {
             printf '%s\n' "$pasta/${resto//\\//}"
         done >"$tmp/windows.txt") || true
     confere "\"$absoluta\""
+
+    # Names past 260 characters, and a folder given by its drive alone:
+    # "Z:" is the current folder of drive Z: (Wine's root), as Windows takes
+    # it, never that drive's root.
+    local exe=$saida/x86_64/cli/trevandor-percurso.exe parte
+    parte=$(printf 'p%.0s' $(seq 90))
+    mkdir -p "$tmp/Longos/$parte/$parte/$parte"
+    cp "$raiz/tests/mdfe/invalido-elo.xml" "$tmp/Longos/$parte/$parte/$parte/"
+    cp "$raiz/tests/mdfe/bom.xml" "$tmp/Longos/"
+    (cd "$tmp" && "$nativo" xml Longos >"$tmp/linux.txt" 2>/dev/null) || true
+    (cd "$tmp" && wine "$exe" xml Longos 2>/dev/null | tr -d '\r' | tr '\\' / >"$tmp/windows.txt") || true
+    confere "Longos (names of $((${#parte} * 3 + 28)) characters)"
+    (cd "$tmp/Longos" && "$nativo" xml . 2>/dev/null | sed 's|^\./||' >"$tmp/linux.txt") || true
+    (cd "$tmp/Longos" && wine "$exe" xml Z: 2>/dev/null | tr -d '\r' | sed 's|^Z:||' | tr '\\' / >"$tmp/windows.txt") || true
+    confere "Z: (from inside Longos)"
+
+    # The console's code page: the user's (850 here) again once the program
+    # ends. A console needs a terminal under Wine.
+    local pagina
+    (cd "$tmp" && script -qec "wine '$saida/x86_64/tests/pagina_de_codigo.exe' pagina.txt '$exe' verificar RS SC" \
+        /dev/null >/dev/null 2>&1 </dev/null) || true
+    pagina=$(tr -d '\r' <"$tmp/pagina.txt" 2>/dev/null || true)
+    [ "$pagina" = "850 -> 850" ] ||
+        { echo "windows.sh: the console's code page after the program: ${pagina:-(not measured)}" >&2; exit 1; }
+    echo "trevandor-percurso.exe: the console's code page given back ($pagina)"
     rm -rf "$tmp"
 }
 
@@ -265,6 +299,15 @@ compara_programa() {
 # installer's round trip under Wine: silent install, files and the
 # uninstall key there, the installed program answering, silent uninstall,
 # nothing left.
+monta_instalador() { # monta_instalador VERSION STAGED_FOLDER INSTALLER.exe
+    # The uninstaller removes exactly the staged files, then the folders
+    # when empty, deepest first.
+    (cd "$2" && find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|' &&
+        find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|') \
+        >"$2.remocao.nsh"
+    makensis -V2 -DVERSAO="$1" -DORIGEM="$2" -DREMOCAO="$2.remocao.nsh" -DSAIDA="$3" "$raiz/packaging/windows/trevandor.nsi"
+}
+
 instalador() {
     local versao pacote=$saida/pacote/Trevandor
     versao=$(sed -n 's/^project(Trevandor VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")
@@ -285,15 +328,19 @@ instalador() {
     x86_64-w64-mingw32-strip "${binarios[@]}"
     i686-w64-mingw32-strip "$pacote/x86/libtrevandor-percurso.dll"
     local instalador=$saida/trevandor-$versao-instalador.exe zip=$saida/trevandor-$versao-portatil.zip
-    # The uninstaller removes exactly the staged files, then the folders
-    # when empty, deepest first.
-    (cd "$pacote" && find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|' &&
-        find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|') \
-        >"$saida/pacote/remocao.nsh"
-    makensis -V2 -DVERSAO="$versao" -DORIGEM="$pacote" -DREMOCAO="$saida/pacote/remocao.nsh" -DSAIDA="$instalador" \
-        "$raiz/packaging/windows/trevandor.nsi"
+    monta_instalador "$versao" "$pacote" "$instalador"
+    # An older version to upgrade from: the same files, another number, and
+    # one file the new version no longer has.
+    local antigo=$saida/trevandor-0.9.0-instalador.exe
+    rm -rf "$saida/pacote-antigo"
+    mkdir -p "$saida/pacote-antigo"
+    cp -r "$pacote" "$saida/pacote-antigo/"
+    echo "só na versão 0.9.0" >"$saida/pacote-antigo/Trevandor/LEIA-ME-0.9.txt"
+    monta_instalador 0.9.0 "$saida/pacote-antigo/Trevandor" "$antigo"
     rm -f "$zip"
     (cd "$saida/pacote" && zip -q -r "$zip" Trevandor)
+    [ "$(stat -c %s "$instalador")" -le $((12 * 1024 * 1024)) ] ||
+        { echo "windows.sh: the installer is over 12 MB" >&2; exit 1; }
     echo "installer: $(stat -c %s "$instalador") bytes; zip: $(stat -c %s "$zip") bytes;" \
         "installed folder: $(du -sb "$pacote" | cut -f1) bytes"
 
@@ -332,6 +379,69 @@ instalador() {
         { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
     if wine reg query "$chave" >/dev/null 2>&1; then echo "windows.sh: the uninstall key is still there" >&2; exit 1; fi
     echo "installer round trip under Wine: installed, answered, uninstalled, nothing left"
+    atualizacao "$antigo" "$instalador" "$versao"
+}
+
+versao_instalada() {
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevandor' /v DisplayVersion 2>/dev/null |
+        tr -d '\r' | awk '/DisplayVersion/ {print $NF}'
+}
+
+# The upgrade under Wine: the older version into a folder of the user's,
+# with a file of the user's in it; the new installer refuses while the
+# window is open; then, though asked for another folder, installs into the
+# older one, whose file it no longer has is gone; then the uninstaller
+# leaves only the user's file.
+atualizacao() { # atualizacao OLD_INSTALLER NEW_INSTALLER NEW_VERSION
+    local antigo=$1 novo=$2 versao=$3
+    local pasta="$WINEPREFIX/drive_c/Dados/Trevandor Antigo" outra="$WINEPREFIX/drive_c/Outra Pasta"
+    local padrao="$WINEPREFIX/drive_c/Program Files/Trevandor"
+    rm -rf "$WINEPREFIX/drive_c/Dados" "$outra"
+    wine "$antigo" /S '/D=C:\Dados\Trevandor Antigo' >/dev/null 2>&1 </dev/null || true
+    [ "$(versao_instalada)" = 0.9.0 ] && [ -f "$pasta/LEIA-ME-0.9.txt" ] && [ -f "$pasta/desinstalar.exe" ] ||
+        { echo "windows.sh: the older version did not install into the folder chosen" >&2; exit 1; }
+    echo "notas" >"$pasta/notas.txt"
+    echo "upgrade, step 1: 0.9.0 installed into C:\Dados\Trevandor Antigo, a file of the user's beside it"
+
+    if [ -f "$saida/janela/trevandor.exe" ]; then
+        local janela_pid
+        (cd "$saida/janela" && exec wine ./trevandor.exe -platform offscreen >/dev/null 2>&1 </dev/null) &
+        janela_pid=$!
+        wine "$saida/x86_64/tests/espera_mutex.exe" TrevandorJanela 60 >/dev/null 2>&1 </dev/null ||
+            { echo "windows.sh: the window never started" >&2; kill "$janela_pid"; exit 1; }
+        wine "$novo" /S >/dev/null 2>&1 </dev/null || true
+        [ "$(versao_instalada)" = 0.9.0 ] && [ -f "$pasta/LEIA-ME-0.9.txt" ] ||
+            { echo "windows.sh: the installer replaced the program while its window was open" >&2; kill "$janela_pid"; exit 1; }
+        kill "$janela_pid"
+        wait "$janela_pid" 2>/dev/null || true
+        echo "upgrade, step 2: with the window open, the installer refused and changed nothing"
+    fi
+
+    wine "$novo" /S '/D=C:\Outra Pasta' >/dev/null 2>&1 </dev/null || true
+    local f
+    for f in trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll desinstalar.exe notas.txt; do
+        [ -f "$pasta/$f" ] || { echo "windows.sh: after the upgrade, no $f in the older folder" >&2; exit 1; }
+    done
+    [ "$(versao_instalada)" = "$versao" ] || { echo "windows.sh: the upgrade left version $(versao_instalada)" >&2; exit 1; }
+    [ ! -e "$pasta/LEIA-ME-0.9.txt" ] || { echo "windows.sh: the upgrade kept a file the new version does not have" >&2; exit 1; }
+    [ ! -e "$outra" ] && [ ! -e "$padrao" ] || { echo "windows.sh: the upgrade installed into another folder" >&2; exit 1; }
+    local resposta
+    resposta=$(wine 'C:\Dados\Trevandor Antigo\trevandor-percurso.exe' verificar RS SP SC PR 2>/dev/null | tr -d '\r')
+    [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the upgraded program said: $resposta" >&2; exit 1; }
+    echo "upgrade, step 3: $versao installed over it, into its folder though another was asked for; the file it no longer has is gone"
+
+    wine "$pasta/desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
+    local i
+    for i in $(seq 100); do
+        [ "$(ls -A "$pasta")" = notas.txt ] && break
+        sleep 0.2
+    done
+    [ "$(ls -A "$pasta")" = notas.txt ] || { echo "windows.sh: the uninstaller left $(ls -A "$pasta")" >&2; exit 1; }
+    [ -z "$(versao_instalada)" ] || { echo "windows.sh: the uninstall key is still there" >&2; exit 1; }
+    [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor" ] ||
+        { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
+    rm -rf "$WINEPREFIX/drive_c/Dados"
+    echo "upgrade, step 4: uninstalled; only the user's file is left"
 }
 
 # What the window needs beside it on Windows: Qt's DLLs (LGPL: shipped as
