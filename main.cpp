@@ -1,7 +1,6 @@
 #include "window/Unit1.h"
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #endif
 

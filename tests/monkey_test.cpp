@@ -6,6 +6,8 @@
 
 #include "janela.h"
 
+#include <QScreen>
+
 #include "window/VerificaPercurso.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +151,12 @@ protected:
                 }
             },
             QString::fromUtf8(r));
-        EXPECT_EQ(caixa.apareceu, tinhaRota);
+        EXPECT_EQ(caixa.apareceu, tinhaRota)
+            << "entry " << k << " of " << entradas.size() << (porTeclado ? " by keys" : " by mouse") << ": "
+            << entradas[k]->text().toStdString() << "; menu " << menu->geometry().x() << "," << menu->geometry().y()
+            << " " << menu->width() << "x" << menu->height() << ", entry at "
+            << menu->actionGeometry(entradas[k]).y() << ", screen " << menu->screen()->geometry().width() << "x"
+            << menu->screen()->geometry().height();
         if (!tinhaRota || std::string(r) == "&Sim")
             desenho.reset(); // the map was restored
         return std::string("suggestion ") + std::to_string(k) + (porTeclado ? " by keys" : " by mouse")

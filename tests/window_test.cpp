@@ -708,13 +708,22 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     EXPECT_TRUE(entradas[0]->font().bold());
     EXPECT_FALSE(entradas[1]->font().bold());
     EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → MS → MT → RO · ≈ 3.909 km"));
-    EXPECT_EQ(entradas.back()->text(),
-              QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.363 km · AM–MT: sem ligação por estrada · "
-                                "AC–AM: BR-317 com trechos de terra"));
+    // Whole where the screen has room; else shrunk to its borders, and
+    // whole in the pointer's hint.
+    const QString am = entradas.back()->text();
+    EXPECT_TRUE(am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.363 km · AM–MT: sem ligação por estrada · "
+                                        "AC–AM: BR-317 com trechos de terra")
+                || am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.363 km · ⚠ AM–MT, AC–AM"))
+        << am.toStdString();
+    EXPECT_TRUE(entradas.back()->toolTip().contains(QString::fromUtf8("AM–MT: sem ligação por estrada; ")));
     EXPECT_LE(entradas.size(), 7);
+    const QRect tela = menu->screen()->geometry();
     for (QAction* a : entradas) {
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
         EXPECT_TRUE(a->toolTip().contains(QString::fromUtf8("informação de "))) << a->toolTip().toStdString();
+        // Every entry can be reached with the pointer.
+        EXPECT_TRUE(tela.contains(menu->mapToGlobal(menu->actionGeometry(a).center()))) << a->text().toStdString();
+        EXPECT_LE(menu->actionGeometry(a).right(), menu->width()) << a->text().toStdString();
     }
 
     // The route list was empty: no question.

@@ -5,10 +5,13 @@
 #include "window/VerificaPercurso.h"
 #include "ui_Unit1.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QWidgetAction>
 
 TForm1* Form1 = nullptr;
@@ -262,32 +265,43 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
         for (const TAvisoDeTravessia& a : rotas.front().Avisos)
             menu->addAction(QString::fromUtf8("Atenção: ") + QString::fromStdString(a.Texto))->setEnabled(false);
     } else {
+        const QScreen* tela = QGuiApplication::screenAt(GlobalPos) ? QGuiApplication::screenAt(GlobalPos) : screen();
+        const int larguraMaxima = tela->availableGeometry().width() - 2 * menu->style()->pixelMetric(QStyle::PM_MenuHMargin)
+            - 96; // the check column, the margins and the frame, generously
         for (std::size_t i = 0; i < rotas.size(); ++i) {
             const TRota& r = rotas[i];
             QStringList siglas;
             for (const std::string& s : r.Percurso)
                 siglas << QString::fromStdString(s);
-            QString texto = siglas.join(QString::fromUtf8(" → ")) + QString::fromUtf8(" · ≈ ")
+            const QString base = siglas.join(QString::fromUtf8(" → ")) + QString::fromUtf8(" · ≈ ")
                 + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.Km) + " km";
-            for (const TAvisoDeTravessia& a : r.Avisos)
+            const QString recomendado = i == 0 ? QString::fromUtf8(" (recomendado)") : QString();
+            QString texto = base, divisas;
+            for (const TAvisoDeTravessia& a : r.Avisos) {
                 texto += QString::fromUtf8(" · ") + QString::fromStdString(a.Texto);
-            if (i == 0)
-                texto += QString::fromUtf8(" (recomendado)");
-            QAction* entrada = menu->addAction(texto);
-            if (i == 0) {
-                QFont negrito = entrada->font();
-                negrito.setBold(true);
-                entrada->setFont(negrito);
+                divisas += (divisas.isEmpty() ? QString::fromUtf8(" · ⚠ ") : QStringLiteral(", "))
+                    + QString::fromUtf8(a.Divisa->A) + QString::fromUtf8("–") + QString::fromUtf8(a.Divisa->B);
             }
+            QFont fonte = menu->font();
+            fonte.setBold(i == 0);
+            // On a narrow screen the warnings shrink to their borders (the
+            // pointer's hint keeps them whole): an entry wider than the
+            // screen could not be picked.
+            if (QFontMetrics(fonte).horizontalAdvance(texto + recomendado) > larguraMaxima)
+                texto = base + divisas;
+            QAction* entrada = menu->addAction(texto + recomendado);
+            entrada->setFont(fonte);
             QStringList estradas;
             std::vector<std::string> unidades{S};
             unidades.insert(unidades.end(), r.Percurso.begin(), r.Percurso.end());
             unidades.push_back(F);
             for (std::size_t k = 0; k + 1 < unidades.size(); ++k)
                 if (const TDivisaRodoviaria* d = DivisaRodoviaria(*PosicaoNoCatalogo(unidades[k]),
-                                                                  *PosicaoNoCatalogo(unidades[k + 1])))
-                    estradas << QString::fromStdString(unidades[k] + "–" + unidades[k + 1] + ": " + d->Rodovias
-                                                       + " (informação de " + d->Data + ")");
+                                                                  *PosicaoNoCatalogo(unidades[k + 1]))) {
+                    const std::string aviso = *d->Aviso ? std::string(d->Aviso) + "; " : std::string();
+                    estradas << QString::fromStdString(std::string(d->A) + "–" + d->B + ": " + aviso
+                                                       + d->Rodovias + " (informação de " + d->Data + ")");
+                }
             entrada->setToolTip(estradas.join('\n'));
             const TPercurso rota = r.Percurso;
             connect(entrada, &QAction::triggered, this, [this, rota] { AplicaPercursoSugerido(rota); });
