@@ -394,14 +394,16 @@ versao_instalada() {
 # leaves only the user's file.
 atualizacao() { # atualizacao OLD_INSTALLER NEW_INSTALLER NEW_VERSION
     local antigo=$1 novo=$2 versao=$3
-    local pasta="$WINEPREFIX/drive_c/Dados/Trevandor Antigo" outra="$WINEPREFIX/drive_c/Outra Pasta"
+    # /D= takes no quotes, and Wine quotes an argument with a blank: these
+    # folders have none.
+    local pasta="$WINEPREFIX/drive_c/Dados/Trevandor-Antigo" outra="$WINEPREFIX/drive_c/OutraPasta"
     local padrao="$WINEPREFIX/drive_c/Program Files/Trevandor"
     rm -rf "$WINEPREFIX/drive_c/Dados" "$outra"
-    wine "$antigo" /S '/D=C:\Dados\Trevandor Antigo' >/dev/null 2>&1 </dev/null || true
+    wine "$antigo" /S '/D=C:\Dados\Trevandor-Antigo' >/dev/null 2>&1 </dev/null || true
     [ "$(versao_instalada)" = 0.9.0 ] && [ -f "$pasta/LEIA-ME-0.9.txt" ] && [ -f "$pasta/desinstalar.exe" ] ||
         { echo "windows.sh: the older version did not install into the folder chosen" >&2; exit 1; }
     echo "notas" >"$pasta/notas.txt"
-    echo "upgrade, step 1: 0.9.0 installed into C:\Dados\Trevandor Antigo, a file of the user's beside it"
+    echo "upgrade, step 1: 0.9.0 installed into C:\Dados\Trevandor-Antigo, a file of the user's beside it"
 
     if [ -f "$saida/janela/trevandor.exe" ]; then
         local janela_pid
@@ -417,7 +419,7 @@ atualizacao() { # atualizacao OLD_INSTALLER NEW_INSTALLER NEW_VERSION
         echo "upgrade, step 2: with the window open, the installer refused and changed nothing"
     fi
 
-    wine "$novo" /S '/D=C:\Outra Pasta' >/dev/null 2>&1 </dev/null || true
+    wine "$novo" /S '/D=C:\OutraPasta' >/dev/null 2>&1 </dev/null || true
     local f
     for f in trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll desinstalar.exe notas.txt; do
         [ -f "$pasta/$f" ] || { echo "windows.sh: after the upgrade, no $f in the older folder" >&2; exit 1; }
@@ -426,7 +428,7 @@ atualizacao() { # atualizacao OLD_INSTALLER NEW_INSTALLER NEW_VERSION
     [ ! -e "$pasta/LEIA-ME-0.9.txt" ] || { echo "windows.sh: the upgrade kept a file the new version does not have" >&2; exit 1; }
     [ ! -e "$outra" ] && [ ! -e "$padrao" ] || { echo "windows.sh: the upgrade installed into another folder" >&2; exit 1; }
     local resposta
-    resposta=$(wine 'C:\Dados\Trevandor Antigo\trevandor-percurso.exe' verificar RS SP SC PR 2>/dev/null | tr -d '\r')
+    resposta=$(wine 'C:\Dados\Trevandor-Antigo\trevandor-percurso.exe' verificar RS SP SC PR 2>/dev/null | tr -d '\r')
     [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the upgraded program said: $resposta" >&2; exit 1; }
     echo "upgrade, step 3: $versao installed over it, into its folder though another was asked for; the file it no longer has is gone"
 
