@@ -10,11 +10,13 @@
 #      reading), each for a bounded time, on instrumented code;
 #   5. the Debian packages: their files, dependencies and start, and a
 #      consumer built against the installed library;
-#   6. the Windows build (tools/windows.sh): the window, the program and the
+#   6. the page in the browser (tools/web.sh): its WebAssembly module, and
+#      its tests in Debian's chromium;
+#   7. the Windows build (tools/windows.sh): the window, the program and the
 #      C library (64- and 32-bit), their tests, the installer's round trip
 #      and upgrade under Wine; Qt for Windows is built from the start, in
 #      the background;
-#   7. the benchmarks, built and run once briefly.
+#   8. the benchmarks, built and run once briefly.
 # Each step has a build directory of its own with its options set here, so
 # no other command's build can change what runs.
 set -euo pipefail
@@ -59,8 +61,11 @@ cmake --build build -j"$jobs"
 run_ctest build
 
 echo "== sanitizers (address, undefined)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON \
-    -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=OFF
+# -O1, as the sanitizers' authors advise: unoptimized, the route search of
+# every pair and the random walk of the window run for minutes.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON \
+    -DTREVANDOR_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:$san_exit LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":$san_exit \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$san_exit run_ctest build-asan
@@ -102,6 +107,9 @@ fuzz bmp_fuzz window/images -max_len=262144
 echo "== Debian package"
 bash tools/check-package.sh build-package
 
+echo "== the page in the browser: WebAssembly, tested in Debian's chromium"
+bash tools/web.sh testa
+
 echo "== Windows: libtrevandor-percurso cross-built (64- and 32-bit), tested under Wine"
 wait "$qt_pid" || { cat "$qt_log"; echo "building Qt for Windows failed"; exit 1; }
 cat "$qt_log"
@@ -114,6 +122,7 @@ build/bench/rotas_bench --benchmark_min_time=0.05
 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_min_time=0.05
 build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
+bash tools/web.sh mede
 
 if [ ${#pulados[@]} -gt 0 ]; then
     echo "== skipped tests"

@@ -45,26 +45,7 @@ instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x
     qt6-base-dev qt6-translations-l10n xvfb xauth x11-utils xdotool imagemagick openbox
 [ "${1:-}" = pacotes ] && exit 0
 
-# Debian's source packages, through an apt configuration of our own: the
-# machine's sources stay as they are. apt checks each file against the
-# signed index of the mirror.
-mirror=$(awk '/^URIs:/ {uri=$2} /^Suites:/ && / bookworm( |$)/ && uri != "" {print uri; exit}' \
-    /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-[ -n "$mirror" ] || mirror=$(grep -hE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]+ +bookworm +' /etc/apt/sources.list \
-    /etc/apt/sources.list.d/*.list 2>/dev/null | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1; exit}' || true)
-[ -n "$mirror" ] || { echo "windows.sh: no Debian mirror in this machine's apt sources" >&2; exit 1; }
-apt_proprio=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList="$cache/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$cache/apt/lists")
-fonte() { # fonte PACKAGE: unpacks Debian's source of PACKAGE under $cache/src, once
-    local pacote=$1
-    if ! ls -d "$cache/src/$pacote"-[0-9]* >/dev/null 2>&1; then
-        mkdir -p "$cache/apt/lists/partial" "$cache/src"
-        echo "deb-src $mirror bookworm main" >"$cache/apt/sources.list"
-        apt-get "${apt_proprio[@]}" update -q >/dev/null
-        (cd "$cache/src" && apt-get "${apt_proprio[@]}" source -q "$pacote" >/dev/null)
-    fi
-    ls -d "$cache/src/$pacote"-[0-9]* | head -n 1
-}
+source "$raiz/tools/fonte-debian.sh"
 
 # Prefix of the Windows dependencies of one architecture: pugixml and
 # GoogleTest built from source, the header-only libraries copied, with

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <queue>
 #include <set>
 #include <utility>
@@ -181,6 +182,16 @@ std::vector<std::array<double, 2>> Restante(std::size_t fim, int grupoMaximo)
     return h;
 }
 
+// The same, worked out once per final unit and group, for every search after.
+const std::vector<std::array<double, 2>>& RestanteAte(std::size_t fim, int grupoMaximo)
+{
+    static std::array<std::array<std::once_flag, 3>, kN> feitos;
+    static std::array<std::array<std::vector<std::array<double, 2>>, 3>, kN> guardados;
+    const auto g = static_cast<std::size_t>(grupoMaximo);
+    std::call_once(feitos[fim][g], [&] { guardados[fim][g] = Restante(fim, grupoMaximo); });
+    return guardados[fim][g];
+}
+
 bool Antes(const TRota& a, const TRota& b)
 {
     if (Grupo(a.Pior) != Grupo(b.Pior))
@@ -193,7 +204,7 @@ bool Antes(const TRota& a, const TRota& b)
 struct TBusca {
     std::size_t Fim = 0;
     std::array<double, 3> Limites{};
-    std::vector<std::array<double, 2>> Resto; // Restante(Fim, any group)
+    const std::vector<std::array<double, 2>>* Resto = nullptr; // RestanteAte(Fim, any group)
     std::vector<std::size_t> Caminho;
     std::array<bool, kN> Usada{};
     std::vector<TRota> Achadas;
@@ -204,7 +215,7 @@ struct TBusca {
         double menor = kInfinito;
         for (const auto& [p, custo] : frente)
             menor = std::min(menor, custo + (unidade == Fim ? m.ACapital[p][Fim]
-                                                            : Resto[p][m.Lados[p][0] == unidade ? 0 : 1]));
+                                                            : (*Resto)[p][m.Lados[p][0] == unidade ? 0 : 1]));
         return menor * kFatorRodoviario;
     }
 
@@ -271,7 +282,7 @@ struct TBusca {
     // From S's capital (a point of no border, numbered past the last).
     void Comeca(std::size_t inicio)
     {
-        Resto = Restante(Fim, 2);
+        Resto = &RestanteAte(Fim, 2);
         Caminho = {inicio};
         Usada[inicio] = true;
         Percorre({{Malha().Pontos.size(), 0.0}}, 0);
@@ -284,7 +295,7 @@ std::array<double, 3> MelhoresPorGrupo(std::size_t inicio, std::size_t fim)
     const TMalha& m = Malha();
     std::array<double, 3> melhores{kInfinito, kInfinito, kInfinito};
     for (int g = 0; g < 3; ++g) {
-        const std::vector<std::array<double, 2>> h = Restante(fim, g);
+        const std::vector<std::array<double, 2>>& h = RestanteAte(fim, g);
         for (std::size_t v = 0; v < kN; ++v) {
             const TDivisaRodoviaria* d = DivisaRodoviaria(inicio, v);
             if (!d || Grupo(d->Ligacao) > g)

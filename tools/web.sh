@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The checker in the browser: the core compiled to WebAssembly with Debian's
+# emscripten, and the static page in web/.
+#   tools/web.sh            installs what is missing, builds, and serves the
+#                           page on http://localhost:8080
+#   tools/web.sh constroi   builds only (the site in build-web/web/site)
+#   tools/web.sh testa      builds and runs the tests in Debian's chromium
+#   tools/web.sh mede       the page against the native program on 2,000 files
+# pugixml's source comes from Debian, once, into a cache outside the
+# repository (TREVANDOR_WEB_CACHE, by default ~/.cache/trevandor-web).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+raiz=$PWD
+cache=${TREVANDOR_WEB_CACHE:-$HOME/.cache/trevandor-web}
+modo=${1:-serve}
+mkdir -p "$cache"
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+pacotes=(emscripten cmake python3 dpkg-dev)
+[ "$modo" = serve ] || [ "$modo" = constroi ] || pacotes+=(chromium)
+command -v node >/dev/null && command -v npm >/dev/null || pacotes+=(nodejs npm)
+faltam=()
+for p in "${pacotes[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
+done
+if [ ${#faltam[@]} -gt 0 ]; then
+    echo "Installing: ${faltam[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltam[@]}"
+fi
+
+# emscripten's JavaScript tools need Debian's node modules (acorn), which a
+# Node.js not from Debian does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+source "$raiz/tools/fonte-debian.sh"
+pugixml=$(fonte pugixml)
+emcmake cmake -S "$raiz" -B "$raiz/build-web" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_WEB=ON -DTREVANDOR_GUI=OFF \
+    -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF -DTREVANDOR_WERROR=ON -DPUGIXML_FONTE="$pugixml" >/dev/null
+cmake --build "$raiz/build-web" -j"$(nproc)"
+site=$raiz/build-web/web/site
+
+# What a visitor downloads, as a server that compresses sends it.
+total=0
+for f in "$site"/*; do
+    total=$((total + $(gzip -9 -c "$f" | wc -c)))
+done
+echo "page: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes, $total bytes compressed (gzip -9)"
+[ "$total" -le $((600 * 1024)) ] || { echo "web.sh: the page is over 600 KB compressed" >&2; exit 1; }
+
+# The native program, to compare with.
+nativo() {
+    local p=$raiz/build/cli/trevandor-percurso
+    if [ ! -x "$p" ]; then
+        cmake -S "$raiz" -B "$raiz/build-web-nativo" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_GUI=OFF \
+            -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF >/dev/null
+        cmake --build "$raiz/build-web-nativo" -j"$(nproc)" --target trevandor-percurso >/dev/null
+        p=$raiz/build-web-nativo/cli/trevandor-percurso
+    fi
+    echo "$p"
+}
+
+case $modo in
+serve)
+    echo "Trevandor no navegador: http://localhost:8080/ (Ctrl+C para parar)"
+    exec python3 "$raiz/web/servidor.py" "$site" 8080
+    ;;
+constroi) ;;
+testa | mede)
+    (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
+    programa=$(nativo)
+    if [ "$modo" = testa ]; then
+        SITE=$site PROGRAMA=$programa FOTOS=${FOTOS:-} node --test --test-timeout=120000 "$raiz/web/testes/"
+    else
+        SITE=$site PROGRAMA=$programa node "$raiz/web/testes/mede.mjs"
+    fi
+    ;;
+*) echo "web.sh: serve, constroi, testa or mede" >&2; exit 2 ;;
+esac

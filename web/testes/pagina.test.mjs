@@ -1,0 +1,306 @@
+// The page in a real browser: Debian's chromium, headless, driven by
+// playwright-core. What a person does, by mouse and by keyboard, checked
+// against the specified sentences, the map's pixels and the native program.
+//   SITE=build-web/web/site PROGRAMA=build/cli/trevandor-percurso node --test web/testes/
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const aqui = path.dirname(fileURLToPath(import.meta.url));
+const raiz = path.resolve(aqui, '../..');
+const SITE = process.env.SITE ? path.resolve(process.env.SITE) : path.join(raiz, 'build-web/web/site');
+const PROGRAMA = process.env.PROGRAMA ? path.resolve(process.env.PROGRAMA) : path.join(raiz, 'build/cli/trevandor-percurso');
+const FIXTURES = path.join(raiz, 'tests/mdfe');
+const FOTOS = process.env.FOTOS ? path.resolve(process.env.FOTOS) : null;
+const VALIDO = 'O Percurso informado é VÁLIDO !';
+const ESPERA = 15000;
+
+let servidor, endereco, navegador;
+
+before(async () => {
+    servidor = spawn('python3', [path.join(raiz, 'web/servidor.py'), SITE, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    endereco = await new Promise((ok, erro) => {
+        servidor.stdout.once('data', (d) => ok(String(d).trim()));
+        servidor.once('exit', () => erro(new Error('the server did not start')));
+    });
+    navegador = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                        args: ['--no-sandbox'] });
+});
+
+after(async () => {
+    await navegador?.close();
+    servidor?.kill();
+});
+
+// A fresh page, ready; the console's errors and every request after loading
+// are kept.
+async function abre(opcoes = {}) {
+    const contexto = await navegador.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true, ...opcoes });
+    const pagina = await contexto.newPage();
+    const erros = [], pedidos = [];
+    pagina.on('console', (m) => m.type() === 'error' && erros.push(m.text()));
+    pagina.on('pageerror', (e) => erros.push(String(e)));
+    await pagina.goto(endereco);
+    await pagina.waitForSelector('body[data-pronto]', { timeout: ESPERA });
+    pagina.on('request', (p) => pedidos.push(p.url()));
+    return { contexto, pagina, erros, pedidos };
+}
+
+async function escolhe(pagina, ini, fim, percurso) {
+    await pagina.selectOption('#uf-ini', ini);
+    await pagina.selectOption('#uf-fim', fim);
+    for (const s of percurso)
+        await pagina.check(`#marcas input[value="${s}"]`);
+}
+
+// The canvas's pixels at points along each segment of the route, as RGB.
+async function corAoLongo(pagina, pontos) {
+    return pagina.evaluate((pontos) => {
+        const tela = document.getElementById('tela-mapa');
+        const d = tela.getContext('2d').getImageData(0, 0, tela.width, tela.height).data;
+        const cores = [];
+        for (let k = 0; k + 1 < pontos.length; ++k)
+            for (let t = 0; t <= 8; ++t) {
+                const x = Math.round(pontos[k].x + (pontos[k + 1].x - pontos[k].x) * t / 8);
+                const y = Math.round(pontos[k].y + (pontos[k + 1].y - pontos[k].y) * t / 8);
+                const i = (y * tela.width + x) * 4;
+                cores.push([d[i], d[i + 1], d[i + 2]]);
+            }
+        return cores;
+    }, pontos);
+}
+
+const vermelhos = (pagina) => pagina.evaluate(() => {
+    const tela = document.getElementById('tela-mapa');
+    const d = tela.getContext('2d').getImageData(0, 0, tela.width, tela.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4)
+        n += d[i] === 255 && d[i + 1] === 0 && d[i + 2] === 0;
+    return n;
+});
+
+async function pontosDe(pagina, siglas) {
+    return pagina.evaluate((siglas) => {
+        const tela = document.getElementById('tela-mapa');
+        const rotulos = [...document.querySelectorAll('#rotulos span')];
+        return siglas.map((s) => {
+            const r = rotulos.find((x) => x.textContent === s);
+            return { x: parseFloat(r.style.left) / 100 * tela.width, y: parseFloat(r.style.top) / 100 * tela.height };
+        });
+    }, siglas);
+}
+
+test('a valid route: the sentence in green and the route in red on the map', async () => {
+    const { contexto, pagina, erros } = await abre();
+    const antes = await vermelhos(pagina);
+    await escolhe(pagina, 'RS', 'SP', ['SC', 'PR']);
+    assert.deepEqual(await pagina.locator('#ordem li span').allTextContents(), ['SC', 'PR']);
+    await pagina.click('#validar');
+    assert.equal(await pagina.textContent('#resposta'), VALIDO);
+    assert.equal(await pagina.$eval('#resposta', (r) => getComputedStyle(r).color), 'rgb(0, 128, 0)');
+    const pontos = await pontosDe(pagina, ['RS', 'SC', 'PR', 'SP']);
+    for (const cor of await corAoLongo(pagina, pontos))
+        assert.deepEqual(cor, [255, 0, 0]);
+    assert.ok(await vermelhos(pagina) > antes + 200);
+    assert.match(await pagina.getAttribute('#tela-mapa', 'aria-label'), /RS → SC → PR → SP/);
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
+test('invalid routes: the specified sentences in red, the map as it was', async () => {
+    const { contexto, pagina } = await abre();
+    const casos = [
+        ['RS', 'MG', ['SC', 'PR', 'RJ'], 'A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.'],
+        ['RS', 'AC', [], 'A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário informar o Percurso.'],
+        ['DF', 'DF', ['GO'], 'Para viagem dentro da mesma UF não é necessária informação do Percurso.'],
+    ];
+    const original = await vermelhos(pagina);
+    await escolhe(pagina, 'RS', 'SC', []);
+    await pagina.click('#validar');
+    assert.ok(await vermelhos(pagina) > original, 'a valid route first');
+    for (const [ini, fim, percurso, frase] of casos) {
+        pagina.once('dialog', (d) => d.accept());
+        await pagina.click('#limpar');
+        await escolhe(pagina, ini, fim, percurso);
+        await pagina.click('#validar');
+        assert.equal(await pagina.textContent('#resposta'), frase);
+        assert.equal(await pagina.$eval('#resposta', (r) => getComputedStyle(r).color), 'rgb(255, 0, 0)');
+        assert.equal(await vermelhos(pagina), original, 'the route is gone from the map');
+    }
+    await contexto.close();
+});
+
+test('a suggestion picked fills the route, best by road first', async () => {
+    const { contexto, pagina } = await abre();
+    await escolhe(pagina, 'RS', 'AC', []);
+    await pagina.click('#sugerir');
+    assert.equal(await pagina.textContent('#titulo-sugestoes'), 'Percursos sugeridos de RS para AC');
+    const entradas = await pagina.locator('#lista-sugestoes button').allTextContents();
+    assert.equal(entradas[0], 'SC → PR → SP → MS → MT → RO · ≈ 3.886 km (recomendado)');
+    assert.match(entradas.at(-1), /^SC → PR → MS → MT → AM · ≈ 4\.363 km · AM–MT: sem ligação por estrada/);
+    const nativo = JSON.parse(execFileSync(PROGRAMA, ['sugerir', '--json', 'RS', 'AC'], { encoding: 'utf8' }));
+    assert.equal(entradas.length, nativo.rotas.length);
+    await pagina.click('#lista-sugestoes li:nth-child(2) button');
+    assert.deepEqual(await pagina.locator('#ordem li span').allTextContents(), nativo.rotas[1].percurso);
+    await pagina.click('#validar');
+    assert.equal(await pagina.textContent('#resposta'), VALIDO);
+    // Over a route already there, only after a yes.
+    await pagina.click('#sugerir');
+    pagina.once('dialog', (d) => {
+        assert.equal(d.message(), 'Substituir o Percurso selecionado pelo sugerido ?');
+        d.dismiss();
+    });
+    await pagina.click('#lista-sugestoes li:nth-child(1) button');
+    assert.deepEqual(await pagina.locator('#ordem li span').allTextContents(), nativo.rotas[1].percurso);
+    await contexto.close();
+});
+
+const fixtures = readdirSync(FIXTURES).filter((f) => f.endsWith('.xml')).sort();
+
+// `trevandor-percurso xml --json` on the same files, by name, without "arquivo".
+function nativo(nomes) {
+    let saida;
+    try {
+        saida = execFileSync(PROGRAMA, ['xml', '--json', ...nomes], { cwd: FIXTURES, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    } catch (e) {
+        saida = e.stdout; // exit 1 or 2: some invalid, some errors
+    }
+    return new Map(saida.trim().split('\n').map((l) => JSON.parse(l)).map((j) => {
+        const { arquivo, ...resto } = j;
+        return [arquivo, resto];
+    }));
+}
+
+test('the committed MDF-e files, chosen: each row as the native program answers', async () => {
+    const { contexto, pagina, erros } = await abre();
+    await pagina.setInputFiles('#escolhe-arquivos', fixtures.map((f) => path.join(FIXTURES, f)));
+    await pagina.waitForSelector(`body[data-verificados="${fixtures.length}"]`, { timeout: ESPERA });
+    const linhas = await pagina.$$eval('#linhas tr', (trs) => trs.map((tr) => ({
+        celulas: [...tr.cells].map((c) => c.textContent), json: JSON.parse(tr.dataset.json) })));
+    const esperado = nativo(fixtures);
+    assert.equal(linhas.length, fixtures.length);
+    for (const { celulas, json } of linhas) {
+        assert.ok(esperado.has(celulas[0]), celulas[0]);
+        assert.deepEqual(json, esperado.get(celulas[0]), celulas[0]);
+        const prefixo = { nao_verificado: 'não verificado: ', erro: 'erro: ' }[json.resultado] || '';
+        assert.equal(celulas[1], prefixo + json.mensagem);
+    }
+    // The filter leaves the invalid documents and the errors.
+    await pagina.check('#so-problemas');
+    const visiveis = await pagina.$$eval('#linhas tr', (trs) => trs.filter((tr) => tr.offsetParent !== null)
+        .map((tr) => tr.dataset.resultado));
+    assert.ok(visiveis.length > 0 && visiveis.every((r) => r === 'invalido' || r === 'erro'));
+    assert.equal(visiveis.length, [...esperado.values()].filter((j) => j.resultado === 'invalido' || j.resultado === 'erro').length);
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
+test('files dropped on the page, and the CSV export', async () => {
+    const { contexto, pagina } = await abre();
+    const soltos = ['invalido-elo.xml', 'valido-mdfeProc.xml', 'aereo.xml'];
+    const conteudos = soltos.map((f) => readFileSync(path.join(FIXTURES, f), 'latin1'));
+    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
+        const dt = new DataTransfer();
+        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n,
+                                                      { type: 'text/xml' })));
+        return dt;
+    }, [soltos, conteudos]);
+    await pagina.dispatchEvent('#zona', 'drop', { dataTransfer: transferencia });
+    await pagina.waitForSelector('body[data-verificados="3"]', { timeout: ESPERA });
+    const nomes = await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent));
+    assert.deepEqual(nomes, [...soltos].sort());
+
+    const [download] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#exportar')]);
+    assert.equal(download.suggestedFilename(), 'trevandor-percurso.csv');
+    const csv = readFileSync(await download.path(), 'utf8');
+    assert.ok(csv.startsWith('\ufeffarquivo;resultado;resposta;percurso\r\n'));
+    const linhas = csv.slice(1).trim().split('\r\n');
+    assert.equal(linhas.length, 4);
+    assert.equal(linhas[2], 'invalido-elo.xml;invalido;A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.;RS → SC → PR → RJ → MG');
+    assert.equal(linhas[3], 'valido-mdfeProc.xml;valido;O Percurso informado é VÁLIDO !;RS → SC → PR → SP');
+    await contexto.close();
+});
+
+test('by keyboard alone: choose, tick, order, check, and hear the answer', async () => {
+    const { contexto, pagina } = await abre();
+    const teclado = pagina.keyboard;
+    await pagina.focus('#uf-ini');
+    // Starting unit RS is the default; the final one by its first letters.
+    await teclado.press('Tab');
+    assert.equal(await pagina.evaluate(() => document.activeElement.id), 'uf-fim');
+    await teclado.type('SP');
+    // On to the units: SC, then PR, with the space bar.
+    const vaiPara = async (sigla) => {
+        for (let i = 0; i < 60; ++i) {
+            if (await pagina.evaluate((s) => document.activeElement.value === s && document.activeElement.type === 'checkbox', sigla))
+                return;
+            await teclado.press('Tab');
+        }
+        assert.fail('never reached ' + sigla);
+    };
+    await pagina.focus('#uf-fim');
+    await vaiPara('PR');
+    await teclado.press('Space');
+    await vaiPara('SC');
+    await teclado.press('Space');
+    assert.deepEqual(await pagina.locator('#ordem li span').allTextContents(), ['PR', 'SC']);
+    // Wrong order: the arrow of SC moves it up, with the focus following it.
+    for (let i = 0; i < 20 && !(await pagina.evaluate(() => document.activeElement.getAttribute('aria-label') === 'Mover SC para cima no percurso')); ++i)
+        await teclado.press('Tab');
+    await teclado.press('Enter');
+    assert.deepEqual(await pagina.locator('#ordem li span').allTextContents(), ['SC', 'PR']);
+    for (let i = 0; i < 20 && !(await pagina.evaluate(() => document.activeElement.id === 'validar')); ++i)
+        await teclado.press('Tab');
+    assert.equal(await pagina.evaluate(() => document.activeElement.id), 'validar');
+    await teclado.press('Enter');
+    assert.equal(await pagina.textContent('#resposta'), VALIDO);
+    assert.equal(await pagina.getAttribute('#resposta', 'aria-live'), 'polite');
+    // The suggestions by keyboard too: open, Escape closes and gives the focus back.
+    await pagina.focus('#sugerir');
+    await teclado.press('Enter');
+    assert.equal(await pagina.evaluate(() => document.activeElement.closest('#lista-sugestoes') !== null), true);
+    await teclado.press('Escape');
+    assert.equal(await pagina.evaluate(() => document.activeElement.id), 'sugerir');
+    assert.equal(await pagina.isHidden('#sugestoes'), true);
+    await contexto.close();
+});
+
+test('nothing is sent: no request at all after the page has loaded', async () => {
+    const { contexto, pagina, pedidos } = await abre();
+    await escolhe(pagina, 'RS', 'SP', ['SC', 'PR']);
+    await pagina.click('#validar');
+    await pagina.click('#sugerir');
+    await pagina.setInputFiles('#escolhe-arquivos', fixtures.map((f) => path.join(FIXTURES, f)));
+    await pagina.waitForSelector(`body[data-verificados="${fixtures.length}"]`, { timeout: ESPERA });
+    const [download] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#exportar')]);
+    await download.path();
+    assert.deepEqual(pedidos.filter((u) => !u.startsWith('blob:')), []);
+    await contexto.close();
+});
+
+test('accessibility: no serious or critical violation, at 360 and at 1920 px', async () => {
+    const axe = readFileSync(path.join(aqui, 'node_modules/axe-core/axe.min.js'), 'utf8');
+    for (const largura of [360, 1920]) {
+        const { contexto, pagina } = await abre({ viewport: { width: largura, height: 900 }, bypassCSP: true });
+        await escolhe(pagina, 'RS', 'SP', ['SC', 'PR']);
+        await pagina.click('#validar');
+        await pagina.setInputFiles('#escolhe-arquivos', fixtures.map((f) => path.join(FIXTURES, f)));
+        await pagina.waitForSelector(`body[data-verificados="${fixtures.length}"]`, { timeout: ESPERA });
+        await pagina.evaluate(axe);
+        const { violations } = await pagina.evaluate(() => window.axe.run(document));
+        const graves = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')}`);
+        assert.deepEqual(graves, [], `at ${largura} px`);
+        // Nothing wider than the screen.
+        assert.ok(await pagina.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `at ${largura} px`);
+        if (FOTOS) {
+            mkdirSync(FOTOS, { recursive: true });
+            await pagina.screenshot({ path: path.join(FOTOS, `web-${largura}.png`), fullPage: true });
+        }
+        await contexto.close();
+    }
+});
