@@ -280,6 +280,21 @@ compara_programa() {
 # installer's round trip under Wine: silent install, files and the
 # uninstall key there, the installed program answering, silent uninstall,
 # nothing left.
+# The silent uninstaller of the install in DIR, which must leave only the
+# user's notas.txt there, and no Start-menu entry.
+desinstala_deixando_notas() { # desinstala_deixando_notas DIR
+    wine "$1/desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
+    # The uninstaller runs again from a copy of itself and returns at once.
+    local i
+    for i in $(seq 100); do
+        [ "$(ls -A "$1")" = notas.txt ] && break
+        sleep 0.2
+    done
+    [ "$(ls -A "$1")" = notas.txt ] || { echo "windows.sh: the uninstaller left $(ls -A "$1")" >&2; exit 1; }
+    [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor" ] ||
+        { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
+}
+
 monta_instalador() { # monta_instalador VERSION STAGED_FOLDER INSTALLER.exe
     # The uninstaller removes exactly the staged files, then the folders
     # when empty, deepest first.
@@ -347,17 +362,8 @@ instalador() {
     [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the installed program said: $resposta" >&2; exit 1; }
     # A file of the user's in the folder stays; only what was installed goes.
     echo "notas" >"$destino/notas.txt"
-    wine "C:\\Program Files\\Trevandor\\desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
-    # The uninstaller runs again from a copy of itself and returns at once.
-    local i
-    for i in $(seq 100); do
-        [ "$(ls -A "$destino")" = notas.txt ] && break
-        sleep 0.2
-    done
-    [ "$(ls -A "$destino")" = notas.txt ] || { echo "windows.sh: the uninstaller left $(ls -A "$destino")" >&2; exit 1; }
+    desinstala_deixando_notas "$destino"
     rm -r "$destino"
-    [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor" ] ||
-        { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
     if wine reg query "$chave" >/dev/null 2>&1; then echo "windows.sh: the uninstall key is still there" >&2; exit 1; fi
     echo "installer round trip under Wine: installed, answered, uninstalled, nothing left"
     atualizacao "$antigo" "$instalador" "$versao"
@@ -413,16 +419,8 @@ atualizacao() { # atualizacao OLD_INSTALLER NEW_INSTALLER NEW_VERSION
     [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the upgraded program said: $resposta" >&2; exit 1; }
     echo "upgrade, step 3: $versao installed over it, into its folder though another was asked for; the file it no longer has is gone"
 
-    wine "$pasta/desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
-    local i
-    for i in $(seq 100); do
-        [ "$(ls -A "$pasta")" = notas.txt ] && break
-        sleep 0.2
-    done
-    [ "$(ls -A "$pasta")" = notas.txt ] || { echo "windows.sh: the uninstaller left $(ls -A "$pasta")" >&2; exit 1; }
+    desinstala_deixando_notas "$pasta"
     [ -z "$(versao_instalada)" ] || { echo "windows.sh: the uninstall key is still there" >&2; exit 1; }
-    [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor" ] ||
-        { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
     rm -rf "$WINEPREFIX/drive_c/Dados"
     echo "upgrade, step 4: uninstalled; only the user's file is left"
 }
