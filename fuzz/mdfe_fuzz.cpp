@@ -1,12 +1,14 @@
 // Any bytes as an MDF-e document: reading must end in one of the four
 // results, and every problem reported must hold for the fields read, checked
 // here from the fields alone; a valid answer must have none of them; every
-// municipality a problem or a notice names really holds that code.
+// municipality a problem or a notice names really holds that code, and every
+// crossing a notice warns of is one the route takes.
 
 #include "catalog/CodigosIbge.h"
 #include "catalog/Municipios.h"
 #include "catalog/uUFClass.h"
 #include "mdfe/LeMdfe.h"
+#include "trip/Estradas.h"
 #include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"
 
@@ -56,7 +58,7 @@ std::vector<std::string> Codigos(const std::vector<TMunicipioDoDocumento>& lista
 
 bool Existe(const std::string& codigo)
 {
-    return codigo == "9999999" || BuscaMunicipio(std::string_view(codigo)) != nullptr;
+    return codigo == "9999999" || BuscaMunicipio(std::string_view(codigo)).has_value();
 }
 
 bool Repetido(const std::vector<std::string>& codigos, const std::string& c)
@@ -149,6 +151,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (const TAviso& aviso : a.Avisos) {
+        if (aviso.Divisa) {
+            // A crossing with no plain road: a step of a route the rules passed.
+            Exige(a.Resultado != TResultado::Erro && a.RegraDoPercurso == 0 && rodoviario);
+            Exige(aviso.Divisa->Ligacao != TLigacao::Rodovia && !aviso.Municipio);
+            std::vector<std::string> passos{v.UFIni};
+            passos.insert(passos.end(), v.Percurso.begin(), v.Percurso.end());
+            passos.push_back(v.UFFim);
+            bool noPercurso = false;
+            for (std::size_t i = 0; i + 1 < passos.size(); ++i) {
+                const std::string& x = std::min(passos[i], passos[i + 1]);
+                const std::string& y = std::max(passos[i], passos[i + 1]);
+                noPercurso = noPercurso || (x == aviso.Divisa->A && y == aviso.Divisa->B);
+            }
+            Exige(noPercurso && Contem(aviso.Mensagem.Exata, std::string(aviso.Divisa->A) + "–" + aviso.Divisa->B));
+            continue;
+        }
         Exige(aviso.Municipio && aviso.Municipio->Municipio);
         ConfereCitado(aviso.Municipio, aviso.Mensagem.Exata);
     }
