@@ -66,7 +66,9 @@ for f in "./usr/include/trevandor/percurso.h" "./usr/lib/$multiarch/libtrevandor
     grep -qx "$f" <<<"$conteudo" || falha "$desenvolvimento lacks $f"
 done
 echo "library Depends: $(dpkg-deb -f "$biblioteca" Depends)"
-grep -q "libpugixml" <<<"$(dpkg-deb -f "$biblioteca" Depends)" || falha "$biblioteca does not depend on pugixml"
+# The parser is compiled into the library: nothing of pugixml to install.
+if grep -q "libpugixml" <<<"$(dpkg-deb -f "$biblioteca" Depends)"; then falha "$biblioteca depends on pugixml"; fi
+if objdump -p "$build"/capi/libtrevandor-percurso.so.1.* | grep -q "NEEDED.*pugixml"; then falha "the library loads pugixml"; fi
 [ "$(dpkg-deb -f "$desenvolvimento" Depends)" = "libtrevandor-percurso1 (= $(dpkg-deb -f "$biblioteca" Version))" ] \
     || falha "$desenvolvimento Depends: $(dpkg-deb -f "$desenvolvimento" Depends)"
 if grep -q "libtrevandor-percurso" <<<"$(dpkg-deb -f "$deb" Depends)"; then falha "the program package pulls in the library"; fi
