@@ -92,13 +92,16 @@ EOP
 tail -n 1 "$tmp/tempo"
 
 # Nearly 16 MiB: 500,000 declarations on ide, then 150,000 route entries.
+# Both are judged to the end: they name a real loading and unloading town.
+municipios=(-v carga="<infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>"
+    -v descarga="<infDoc><infMunDescarga><cMunDescarga>4106902</cMunDescarga></infMunDescarga></infDoc>")
 hostil=$tmp/hostil.xml
-awk 'BEGIN {
+awk "${municipios[@]}" 'BEGIN {
     printf "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide"
     for (i = 0; i < 500000; i++) printf " xmlns:p%d=\"u\"", i
-    printf "><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>"
+    printf "><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>" carga
     for (i = 0; i < 150000; i++) printf "<infPercurso><UFPer>SC</UFPer></infPercurso>"
-    printf "</ide></infMDFe></MDFe>\n"
+    printf "</ide>" descarga "</infMDFe></MDFe>\n"
 }' >"$hostil"
 echo "crafted document: $(stat -c %s "$hostil") bytes"
 hyperfine --warmup 1 --runs 3 -n "crafted document" "$programa xml $hostil || [ \$? -eq 1 ]"
@@ -106,10 +109,10 @@ hyperfine --warmup 1 --runs 3 -n "crafted document" "$programa xml $hostil || [ 
 # 16 MiB of empty route entries, each a problem of the layout: the answer,
 # its time and the peak with one task (targets: 1 MiB, 4 s, 300 MiB).
 problemas=$tmp/problemas.xml
-awk 'BEGIN {
-    printf "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>"
+awk "${municipios[@]}" 'BEGIN {
+    printf "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>" carga
     for (i = 0; i < 1198000; i++) printf "<infPercurso/>"
-    printf "</ide></infMDFe></MDFe>\n"
+    printf "</ide>" descarga "</infMDFe></MDFe>\n"
 }' >"$problemas"
 /usr/bin/time -f "document of many problems, -j 1: %e s, peak memory %M KiB" \
     "$programa" xml --json -j 1 "$problemas" >"$tmp/resposta" 2>"$tmp/tempo" || [ $? -eq 1 ] || { cat "$tmp/tempo"; exit 1; }
