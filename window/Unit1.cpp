@@ -265,7 +265,9 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
         for (const TAvisoDeTravessia& a : rotas.front().Avisos)
             menu->addAction(QString::fromUtf8("Atenção: ") + QString::fromStdString(a.Texto))->setEnabled(false);
     } else {
-        const QScreen* tela = QGuiApplication::screenAt(GlobalPos) ? QGuiApplication::screenAt(GlobalPos) : screen();
+        const QScreen* tela = QGuiApplication::screenAt(GlobalPos);
+        if (!tela)
+            tela = screen();
         const int larguraMaxima = tela->availableGeometry().width() - 2 * menu->style()->pixelMetric(QStyle::PM_MenuHMargin)
             - 96; // the check column, the margins and the frame, generously
         for (std::size_t i = 0; i < rotas.size(); ++i) {
