@@ -11,10 +11,29 @@
 #include <system_error>
 #include <utility>
 
+namespace {
+
+// The read buffer of the batch's thread running here, kept across its
+// documents. Only a pointer is thread_local: with mingw's threads, a
+// thread_local that has a destructor is destroyed after its storage is
+// freed, and that corrupts the heap as each thread ends.
+thread_local std::vector<char>* tBytes = nullptr;
+
+struct TBufferDaTarefa {
+    std::vector<char> Bytes;
+    std::vector<char>* const Anterior = tBytes;
+    TBufferDaTarefa() { tBytes = &Bytes; }
+    ~TBufferDaTarefa() { tBytes = Anterior; }
+    TBufferDaTarefa(const TBufferDaTarefa&) = delete;
+    TBufferDaTarefa& operator=(const TBufferDaTarefa&) = delete;
+};
+
+} // namespace
+
 TDocumentoJulgado JulgaDocumento(const TDocumento& d)
 {
-    // Each thread reuses its buffer across its documents.
-    thread_local std::vector<char> bytes;
+    std::vector<char> proprio;
+    std::vector<char>& bytes = tBytes ? *tBytes : proprio;
     std::size_t tamanho = 0;
     TDocumentoJulgado j;
     if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho)) {
@@ -98,6 +117,7 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
         pronto.notify_one();
     };
     const auto trabalha = [&] {
+        const TBufferDaTarefa buffer;
         for (;;) {
             std::size_t i = 0;
             bool tem = false;
@@ -112,6 +132,7 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
     };
 
     // The calling thread works too; the others are started beside it.
+    const TBufferDaTarefa buffer;
     std::vector<std::thread> trabalhadores;
     for (unsigned t = 1; t < tarefas; ++t) {
         try {

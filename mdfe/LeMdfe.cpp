@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <deque>
+#include <forward_list>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -166,8 +166,8 @@ public:
             }
             std::string_view valor = a.value();
             if (!ComoEscrito(valor)) {
-                Convertidos.push_back(ValorDoAtributo(valor));
-                valor = Convertidos.back();
+                Convertidos.push_front(ValorDoAtributo(valor));
+                valor = Convertidos.front();
             }
             Pilha.emplace_back(prefixo, valor);
             Lembrada = false;
@@ -177,15 +177,6 @@ public:
         if (Indice.empty() && Pilha.size() > kPoucas)
             for (std::size_t i = 0; i < Pilha.size(); ++i)
                 Indice[Pilha[i].first].push_back(i);
-    }
-
-    void Limpa()
-    {
-        Pilha.clear();
-        Marcas.clear();
-        Indice.clear();
-        Convertidos.clear();
-        Lembrada = false;
     }
 
     void Sai()
@@ -248,7 +239,7 @@ private:
     std::vector<std::pair<std::string_view, std::string_view>> Pilha; // innermost last
     std::vector<std::size_t> Marcas;
     std::unordered_map<std::string_view, std::vector<std::size_t>> Indice;
-    std::deque<std::string> Convertidos; // values written otherwise than they read (never moved)
+    std::forward_list<std::string> Convertidos; // values written otherwise than they read (never moved)
 };
 
 // Calls visita(child) for each element child of `pai`, entered in the
@@ -451,11 +442,10 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
         return falha(TMensagem("XML malformado " + PosicaoNoArquivo(dados, tamanho, r.encoding, r.offset) + ": "
                                + DescricaoDoErroXml(r.status)));
 
-    // Each thread keeps its scope's memory from one document to the next;
-    // the thread's copy is looked up once.
-    static thread_local TEscopo daTarefa;
-    TEscopo& escopo = daTarefa;
-    escopo.Limpa();
+    // One scope per document, never a thread_local: with mingw's threads a
+    // thread_local's destructor runs on freed storage as each thread ends,
+    // the library's callers' threads too.
+    TEscopo escopo;
     const pugi::xml_node mdfe = BuscaMdfe(doc, escopo);
     if (!mdfe)
         return falha(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));

@@ -283,6 +283,33 @@ static void threads(void)
     }
 }
 
+/* Threads that each judge one document and end, one batch after another:
+   what an ended thread leaves behind must not harm the process. */
+static void *um_documento(void *arg)
+{
+    char out[2048];
+    int *erros = (int *)arg;
+    if (trv_avalia_mdfe(mdfe, sizeof mdfe - 1, out, sizeof out) <= 0 || strstr(out, "\"invalido\"") == NULL)
+        ++*erros;
+    return NULL;
+}
+
+static void threads_que_terminam(void)
+{
+    enum { kRodadas = 64, kThreads = 4 };
+    int erros[kThreads] = {0};
+    int r, i;
+    for (r = 0; r < kRodadas; ++r) {
+        pthread_t t[kThreads];
+        for (i = 0; i < kThreads; ++i)
+            pthread_create(&t[i], NULL, um_documento, &erros[i]);
+        for (i = 0; i < kThreads; ++i)
+            pthread_join(t[i], NULL);
+    }
+    for (i = 0; i < kThreads; ++i)
+        CONFERE(erros[i] == 0, "short-lived threads, slot %d: %d wrong answers", i, erros[i]);
+}
+
 int main(void)
 {
     regras();
@@ -290,6 +317,7 @@ int main(void)
     respostas_em_buffers();
     sempre_uma_resposta_utf8();
     threads();
+    threads_que_terminam();
     printf("%d passed, %d failed\n", verificacoes - falhas, falhas);
     return falhas == 0 ? 0 : 1;
 }
