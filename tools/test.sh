@@ -12,11 +12,12 @@
 #      consumer built against the installed library;
 #   6. the page in the browser (tools/web.sh): its WebAssembly module, and
 #      its tests in Debian's chromium;
-#   7. the Windows build (tools/windows.sh): the window, the program and the
+#   7. the benchmarks, built and run once briefly (on a first run Qt is
+#      still building beside them, so their figures are only indicative);
+#   8. the Windows build (tools/windows.sh): the window, the program and the
 #      C library (64- and 32-bit), their tests, the installer's round trip
 #      and upgrade under Wine; Qt for Windows is built from the start, in
-#      the background;
-#   8. the benchmarks, built and run once briefly.
+#      the background.
 # Each step has a build directory of its own with its options set here, so
 # no other command's build can change what runs.
 set -euo pipefail
@@ -35,6 +36,8 @@ qt_pid=$!
 trap 'kill -- -"$qt_pid" 2>/dev/null || true' EXIT
 
 jobs=$(nproc)
+# Each step says when it began: where a run's time goes.
+etapa() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 fuzz_seconds=${FUZZ_SECONDS:-60}
 ctest_args=(--output-on-failure -j"$jobs" --no-tests=error)
 # Sanitizers end a program with a code of their own, never 1 (an invalid
@@ -54,13 +57,13 @@ run_ctest() {
     return "$rc"
 }
 
-echo "== build and test"
+etapa "build and test"
 cmake -S . -B build -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
     -DTREVANDOR_BENCH=ON -DTREVANDOR_SANITIZE=OFF
 cmake --build build -j"$jobs"
 run_ctest build
 
-echo "== sanitizers (address, undefined)"
+etapa "sanitizers (address, undefined)"
 # -O1, as the sanitizers' authors advise: unoptimized, the route search of
 # every pair and the random walk of the window run for minutes.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
@@ -70,17 +73,17 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:$san_exit LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":$san_exit \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$san_exit run_ctest build-asan
 
-echo "== ThreadSanitizer on the C interface"
+etapa "ThreadSanitizer on the C interface"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=ON \
     -DTREVANDOR_TESTS=ON -DTREVANDOR_TSAN=ON -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target capi_tests
 TSAN_OPTIONS=halt_on_error=1:$san_exit build-tsan/tests/capi_tests
 
-echo "== valgrind memcheck on the core tests"
+etapa "valgrind memcheck on the core tests"
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
     --show-leak-kinds=definite,indirect,possible -q build/tests/core_tests --gtest_brief=1
 
-echo "== fuzzers (${fuzz_seconds} s each)"
+etapa "fuzzers (${fuzz_seconds} s each)"
 CXX=clang++ cmake -S . -B build-fuzz -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_TESTS=OFF \
     -DTREVANDOR_BENCH=OFF -DTREVANDOR_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
@@ -104,18 +107,13 @@ fuzz mdfe_fuzz tests/mdfe -max_len=16384
 fuzz capi_fuzz tests/mdfe -max_len=16384
 fuzz bmp_fuzz window/images -max_len=262144
 
-echo "== Debian package"
+etapa "Debian package"
 bash tools/check-package.sh build-package
 
-echo "== the page in the browser: WebAssembly, tested in Debian's chromium"
+etapa "the page in the browser: WebAssembly, tested in Debian's chromium"
 bash tools/web.sh testa
 
-echo "== Windows: libtrevandor-percurso cross-built (64- and 32-bit), tested under Wine"
-wait "$qt_pid" || { cat "$qt_log"; echo "building Qt for Windows failed"; exit 1; }
-cat "$qt_log"
-bash tools/windows.sh
-
-echo "== benchmarks"
+etapa "benchmarks"
 build/bench/percurso_bench --benchmark_min_time=0.05
 build/bench/municipios_bench --benchmark_min_time=0.05
 build/bench/rotas_bench --benchmark_min_time=0.05
@@ -123,6 +121,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_m
 build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
 bash tools/web.sh mede
+
+etapa "Windows: libtrevandor-percurso cross-built (64- and 32-bit), tested under Wine"
+wait "$qt_pid" || { cat "$qt_log"; echo "building Qt for Windows failed"; exit 1; }
+cat "$qt_log"
+bash tools/windows.sh
 
 if [ ${#pulados[@]} -gt 0 ]; then
     echo "== skipped tests"
@@ -132,4 +135,4 @@ if [ ${#pulados[@]} -gt 0 ]; then
         exit 1
     fi
 fi
-echo "all tests passed"
+echo "all tests passed ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
