@@ -172,14 +172,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     [ -f "$WINEPREFIX/system.reg" ] || { echo "windows.sh: Wine did not set up $WINEPREFIX" >&2; exit 1; }
 fi
 wineserver -p 2>/dev/null || true # one may be running already
-# Wine's own services start with the first program of a session and stop
-# after its last one; a test that started them would leave its output pipe
-# held open by them until its time ran out. Started here by a program that
-# lives through the tests (it waits for a mutex nobody creates), they hold
-# no pipe of a test.
-mkdir -p "$saida"
-x86_64-w64-mingw32-gcc-posix -municode -O2 -o "$saida/segura-sessao.exe" "$raiz/tests/espera_mutex.c"
-wine "$saida/segura-sessao.exe" TrevandorSessaoDosTestes 7200 >/dev/null 2>&1 </dev/null &
+# Wine's own services start with the first program of a session and outlive
+# it; started here, they hold no pipe of a test open.
 wine cmd /c ver >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
