@@ -251,6 +251,13 @@ static void respostas_em_buffers(void)
     }
 }
 
+/* The document judged from many threads: true when its answer is wrong. */
+static int avalia_errado(void)
+{
+    char out[2048];
+    return trv_avalia_mdfe(mdfe, sizeof mdfe - 1, out, sizeof out) <= 0 || strstr(out, "\"invalido\"") == NULL;
+}
+
 static void *trabalho(void *arg)
 {
     int *erros = (int *)arg;
@@ -263,7 +270,7 @@ static void *trabalho(void *arg)
             ++*erros;
         if (trv_sugere("AC", "RS", out, sizeof out) <= 0)
             ++*erros;
-        if (trv_avalia_mdfe(mdfe, sizeof mdfe - 1, out, sizeof out) <= 0 || strstr(out, "\"invalido\"") == NULL)
+        if (avalia_errado())
             ++*erros;
     }
     return NULL;
@@ -287,9 +294,8 @@ static void threads(void)
    what an ended thread leaves behind must not harm the process. */
 static void *um_documento(void *arg)
 {
-    char out[2048];
     int *erros = (int *)arg;
-    if (trv_avalia_mdfe(mdfe, sizeof mdfe - 1, out, sizeof out) <= 0 || strstr(out, "\"invalido\"") == NULL)
+    if (avalia_errado())
         ++*erros;
     return NULL;
 }
