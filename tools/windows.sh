@@ -50,20 +50,26 @@ source "$raiz/tools/fonte-debian.sh"
 # Prefix of the Windows dependencies of one architecture: pugixml and
 # GoogleTest built from source, the header-only libraries copied, with
 # CMake packages for each.
-dependencias() { # dependencias ARCH
+dependencias() { # dependencias ARCH roda|so-constroi: GoogleTest only for the tests that run
     local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw.cmake
     export TREVANDOR_MINGW_ARCH=$1
-    [ -f "$prefixo/.pronto" ] && return 0
-    local pugixml
-    pugixml=$(fonte pugixml)
-    cmake -S "$pugixml" -B "$cache/build-pugixml-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefixo" >/dev/null
-    cmake --build "$cache/build-pugixml-$arq" --target install >/dev/null
+    if [ ! -f "$prefixo/.pronto" ]; then
+        local pugixml
+        pugixml=$(fonte pugixml)
+        # Built once: a build folder left from another clone would point at its toolchain file.
+        rm -rf "$cache/build-pugixml-$arq"
+        cmake -S "$pugixml" -B "$cache/build-pugixml-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefixo" >/dev/null
+        cmake --build "$cache/build-pugixml-$arq" --target install >/dev/null
+        touch "$prefixo/.pronto"
+    fi
+    [ "$2" = roda ] && [ ! -f "$prefixo/.pronto-gtest" ] || return 0
+    rm -rf "$cache/build-gtest-$arq"
     cmake -S /usr/src/googletest -B "$cache/build-gtest-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
         -DCMAKE_INSTALL_PREFIX="$prefixo" >/dev/null
     cmake --build "$cache/build-gtest-$arq" --target install >/dev/null
-    touch "$prefixo/.pronto"
+    touch "$prefixo/.pronto-gtest"
 }
 
 # The header-only libraries, copied from Debian's packages, with CMake
@@ -100,14 +106,16 @@ EOC
 # the modules the window does not use, the widgets and dialogs it never
 # shows, the image formats it never reads (its pictures are BMPs, read by
 # the program itself), and the Direct2D platform (the window runs on the
-# windows platform; its tests on offscreen, which needs FreeType). Built for
-# size: a fifth less to compile, and smaller DLLs in the installer.
+# windows platform; its tests on offscreen, which needs FreeType), and
+# HarfBuzz, an eighth of all Qt compiled: the window's Portuguese texts need
+# no shaping of its own, and under Wine they draw to the same pixel without.
+# Built for size: a fifth less to compile, and smaller DLLs in the installer.
 qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
     -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_optimize_size=ON -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DINPUT_opengl=no
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_testlib=ON -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+    -DFEATURE_testlib=ON -DFEATURE_harfbuzz=OFF -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
     -DFEATURE_wizard=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
@@ -178,14 +186,15 @@ wine cmd /c ver >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # Builds the project for one architecture and, when Wine can run it, its
-# tests under Wine.
+# tests under Wine; tests that cannot run are not built.
 projeto() { # projeto ARCH roda|so-constroi
-    local arq=$1 dir=$saida/$1
-    dependencias "$arq"
+    local arq=$1 dir=$saida/$1 testes=OFF
+    [ "$2" = roda ] && testes=ON
+    dependencias "$arq" "$2"
     cabecalhos "$arq"
     export TREVANDOR_MINGW_ARCH=$arq TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq
     cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=ON -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
+        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=ON -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=$testes -DTREVANDOR_WERROR=ON \
         -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
     cmake --build "$dir" -j"$jobs"
     [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
@@ -446,6 +455,8 @@ implanta_janela() { # implanta_janela DIR
 # real program under Wine on a virtual display.
 janela() {
     qt_windows
+    dependencias x86_64 roda
+    cabecalhos x86_64
     local dir=$saida/janela
     export TREVANDOR_MINGW_ARCH=x86_64 TREVANDOR_WINDOWS_PREFIX="$cache/prefix-x86_64;$qt_prefixo"
     cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" \
