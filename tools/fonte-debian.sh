@@ -13,11 +13,15 @@ apt_proprio=(-o APT::Sandbox::User=root -o Dir::Etc::SourceList="$cache/apt/sour
     -o Dir::State::Lists="$cache/apt/lists")
 fonte() { # fonte PACKAGE: unpacks Debian's source of PACKAGE under $cache/src, once
     local pacote=$1
-    if ! ls -d "$cache/src/$pacote"-[0-9]* >/dev/null 2>&1; then
-        mkdir -p "$cache/apt/lists/partial" "$cache/src"
-        echo "deb-src $mirror bookworm main" >"$cache/apt/sources.list"
-        apt-get "${apt_proprio[@]}" update -q >/dev/null
-        (cd "$cache/src" && apt-get "${apt_proprio[@]}" source -q "$pacote" >/dev/null)
-    fi
+    # Two callers at once (Qt's build beside the rest) share apt's lists.
+    (
+        flock 7
+        if ! ls -d "$cache/src/$pacote"-[0-9]* >/dev/null 2>&1; then
+            mkdir -p "$cache/apt/lists/partial" "$cache/src"
+            echo "deb-src $mirror bookworm main" >"$cache/apt/sources.list"
+            apt-get "${apt_proprio[@]}" update -q >/dev/null
+            (cd "$cache/src" && apt-get "${apt_proprio[@]}" source -q "$pacote" >/dev/null)
+        fi
+    ) 7>"$cache/.trava-fonte"
     ls -d "$cache/src/$pacote"-[0-9]* | head -n 1
 }

@@ -14,10 +14,10 @@
 #      its tests in Debian's chromium;
 #   7. the benchmarks, built and run once briefly (on a first run Qt is
 #      still building beside them, so their figures are only indicative);
-#   8. the Windows build (tools/windows.sh): the window, the program and the
-#      C library (64- and 32-bit), their tests, the installer's round trip
-#      and upgrade under Wine; Qt for Windows is built from the start, in
-#      the background.
+#   8. the Windows build (tools/windows.sh): the C library and the program
+#      (64- and 32-bit) and their tests while Qt is still building, then the
+#      window and its tests, the installer's round trip and upgrade under
+#      Wine; Qt for Windows is built from the start, in the background.
 # Each step has a build directory of its own with its options set here, so
 # no other command's build can change what runs.
 set -euo pipefail
@@ -57,16 +57,19 @@ run_ctest() {
     return "$rc"
 }
 
+# Debug information as line tables only: every report and backtrace still
+# names its file and line, and the builds compile about a quarter faster.
 etapa "build and test"
-cmake -S . -B build -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON \
-    -DTREVANDOR_BENCH=ON -DTREVANDOR_SANITIZE=OFF
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON \
+    -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=ON -DTREVANDOR_SANITIZE=OFF
 cmake --build build -j"$jobs"
 run_ctest build
 
 etapa "sanitizers (address, undefined)"
 # -O1, as the sanitizers' authors advise: unoptimized, the route search of
 # every pair and the random walk of the window run for minutes.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
     -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON \
     -DTREVANDOR_BENCH=OFF
 cmake --build build-asan -j"$jobs"
@@ -122,10 +125,13 @@ build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
 bash tools/web.sh mede
 
-etapa "Windows: libtrevandor-percurso cross-built (64- and 32-bit), tested under Wine"
+etapa "Windows, what needs no Qt: libtrevandor-percurso and trevandor-percurso cross-built (64- and 32-bit), tested under Wine"
+bash tools/windows.sh sem-qt
+
+etapa "Windows: the window, once Qt is built, tested under Wine; the installer's round trip and upgrade"
 wait "$qt_pid" || { cat "$qt_log"; echo "building Qt for Windows failed"; exit 1; }
 cat "$qt_log"
-bash tools/windows.sh
+bash tools/windows.sh com-qt
 
 if [ ${#pulados[@]} -gt 0 ]; then
     echo "== skipped tests"

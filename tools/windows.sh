@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # The Windows build, made and tested on Debian: cross-compiled with
 # mingw-w64, run under Wine.
-#   tools/windows.sh [janela|qt|pacotes]
+#   tools/windows.sh [janela|qt|sem-qt|com-qt|pacotes]
 # Installs what is missing; builds once per machine, into a cache outside
 # the repository (TREVANDOR_WINDOWS_CACHE, by default ~/.cache/trevandor-
 # windows), the dependencies Debian has only as source (Qt, pugixml,
 # GoogleTest); cross-builds the window, trevandor-percurso and
 # libtrevandor-percurso (64- and 32-bit), runs their tests under Wine, and
 # packs the installer and a zip. Output in build-windows/. "janela" does the
-# window alone; "qt" builds Qt alone; "pacotes" only installs the packages.
+# window alone; "qt" builds Qt alone; "sem-qt" does what needs no Qt (the
+# library and the program, both architectures), "com-qt" the rest after it
+# (the window and the installer); "pacotes" only installs the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
 cache=${TREVANDOR_WINDOWS_CACHE:-$HOME/.cache/trevandor-windows}
 saida=$raiz/build-windows
 jobs=$(nproc)
+etapa=${1:-}
 mkdir -p "$cache" "$saida"
 # One run at a time per cache: two clones, or a test run beside another,
-# would otherwise build Qt into the same folder at once.
-exec 9>"$cache/.trava"
-if ! flock -n 9; then
-    echo "windows.sh: waiting for another run that holds $cache"
-    flock 9
-fi
+# would otherwise build into the same folders at once. Qt's build has a lock
+# of its own, so that what needs no Qt can run beside it.
+trava() { # trava FD FILE
+    eval "exec $1>\"\$cache/\$2\""
+    if ! flock -n "$1"; then
+        echo "windows.sh: waiting for another run that holds $cache/$2"
+        flock "$1"
+    fi
+}
+if [ "$etapa" = qt ]; then trava 8 .trava-qt; else trava 9 .trava; fi
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -43,7 +50,7 @@ instala() {
 instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
     wine wine64 fonts-wine cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils nsis zip \
     qt6-base-dev qt6-translations-l10n xvfb xauth x11-utils xdotool imagemagick openbox
-[ "${1:-}" = pacotes ] && exit 0
+[ "$etapa" = pacotes ] && exit 0
 
 source "$raiz/tools/fonte-debian.sh"
 
@@ -103,11 +110,11 @@ EOC
 # Qt for 64-bit Windows from Debian's own source (the host's version, so
 # the host's moc, rcc and uic serve), shared, with only what the window
 # needs; built once, into the cache, keyed by version and options. Left out:
-# the modules the window does not use, the widgets and dialogs it never
-# shows, the image formats it never reads (its pictures are BMPs, read by
-# the program itself), and the Direct2D platform (the window runs on the
-# windows platform; its tests on offscreen, which needs FreeType), and
-# HarfBuzz, an eighth of all Qt compiled: the window's Portuguese texts need
+# the modules the window does not use, the widgets, dialogs and services it
+# never shows or calls (style sheets, time zones and processes among them),
+# the image formats it never reads (its pictures are BMPs, read by the
+# program itself), the Direct2D platform (the window runs on the windows
+# platform; its tests on offscreen, which needs FreeType), and HarfBuzz, an eighth of all Qt compiled: the window's Portuguese texts need
 # no shaping of its own, and under Wine they draw to the same pixel without.
 # Built for size: a fifth less to compile, and smaller DLLs in the installer.
 qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
@@ -123,13 +130,16 @@ qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_dockwidget=OFF
     -DFEATURE_columnview=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
     -DFEATURE_splashscreen=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_syntaxhighlighter=OFF
-    -DFEATURE_textbrowser=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_toolbox=OFF)
+    -DFEATURE_textbrowser=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_toolbox=OFF
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_splitter=OFF -DFEATURE_scroller=OFF -DFEATURE_sizegrip=OFF
+    -DFEATURE_timezone=OFF -DFEATURE_process=OFF -DFEATURE_filesystemwatcher=OFF -DFEATURE_filesystemmodel=OFF)
 qt_windows() {
     local versao chave prefixo fonteqt
     versao=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
     chave=$(printf '%s\n' "$versao" "${qt_opcoes[@]}" | sha256sum | cut -c1-12)
     prefixo=$cache/qt-$versao-$chave
     qt_prefixo=$prefixo
+    [ "$etapa" = qt ] || [ -f "$prefixo/.pronto" ] || trava 8 .trava-qt
     [ -f "$prefixo/.pronto" ] && return 0
     fonteqt=$(fonte qt6-base)
     # The source tarball leaves out the tablet headers the Windows platform
@@ -157,6 +167,12 @@ qt_windows() {
     # plugin keeps to GDI's font database.
     local integracao=$fonteqt/src/plugins/platforms/windows/qwindowsintegration.cpp
     sed -i 's|^#if QT_CONFIG(directwrite3)$|#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)|' "$integracao"
+    # The minimal platform, and the framebuffer and device support that only
+    # embedded platforms use, are built for Windows too: nothing here loads them.
+    sed -i 's|^    add_subdirectory(minimal)$|    if(NOT WIN32)\n        add_subdirectory(minimal)\n    endif()|' \
+        "$fonteqt/src/plugins/platforms/CMakeLists.txt"
+    sed -i 's#^add_subdirectory(\(devicediscovery\|fbconvenience\))$#if(NOT WIN32)\n    add_subdirectory(\1)\nendif()#' \
+        "$fonteqt/src/platformsupport/CMakeLists.txt"
     local construcao=$cache/build-qt-$versao-$chave
     TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$construcao" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
@@ -167,6 +183,12 @@ qt_windows() {
     cmake --install "$construcao" >>"$cache/build-qt.log" 2>&1
     touch "$prefixo/.pronto"
 }
+
+if [ "$etapa" = qt ]; then
+    qt_windows
+    echo "Qt for Windows in $qt_prefixo"
+    exit 0
+fi
 
 # One Wine prefix for the run, and one wineserver kept alive across the
 # tests, so each program does not pay Wine's start again.
@@ -186,7 +208,8 @@ wine cmd /c ver >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # Builds the project for one architecture and, when Wine can run it, its
-# tests under Wine; tests that cannot run are not built.
+# tests under Wine. Where they cannot run, only the library is built: it is
+# all the installer takes of that architecture.
 projeto() { # projeto ARCH roda|so-constroi
     local arq=$1 dir=$saida/$1 testes=OFF
     [ "$2" = roda ] && testes=ON
@@ -194,7 +217,7 @@ projeto() { # projeto ARCH roda|so-constroi
     cabecalhos "$arq"
     export TREVANDOR_MINGW_ARCH=$arq TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq
     cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=ON -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=$testes -DTREVANDOR_WERROR=ON \
+        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=$testes -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=$testes -DTREVANDOR_WERROR=ON \
         -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
     cmake --build "$dir" -j"$jobs"
     [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
@@ -207,6 +230,7 @@ projeto() { # projeto ARCH roda|so-constroi
         exit 1
     fi
     echo "$arq DLL exports: $(tr '\n' ' ' <<<"$exportados")"
+    [ "$2" = roda ] || return 0
     wrestool -x --raw --type=24 "$dir/cli/trevandor-percurso.exe" 2>/dev/null |
         grep -q '<longPathAware[^>]*>true</longPathAware>' ||
         { echo "windows.sh: $arq trevandor-percurso.exe does not declare long paths" >&2; exit 1; }
@@ -232,7 +256,7 @@ compara_programa() {
         cmake --build "$saida/nativo" -j"$jobs" --target trevandor-percurso >/dev/null
         nativo=$saida/nativo/cli/trevandor-percurso
     fi
-    local tmp pasta="Manifestos Março"
+    local tmp pasta="Manifestos Março" saida_xml
     tmp=$(mktemp -d)
     mkdir -p "$tmp/$pasta/sub"
     cp "$raiz"/tests/mdfe/*.xml "$tmp/$pasta/"
@@ -241,11 +265,11 @@ compara_programa() {
     cp "$raiz"/tests/mdfe/invalido-elo.xml "$tmp/$pasta/sub-b.xml"
     cp "$raiz"/tests/mdfe/aereo.xml "$tmp/$pasta/subA.xml"
     cp "$raiz"/tests/mdfe/bom.xml "$tmp/$pasta/sub/a.xml"
-    for modo in "" --json; do
-        (cd "$tmp" && "$nativo" xml $modo "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
-        (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml $modo "$pasta" 2>/dev/null |
+    for saida_xml in "" --json; do
+        (cd "$tmp" && "$nativo" xml $saida_xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
+        (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml $saida_xml "$pasta" 2>/dev/null |
             tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" -e 's|sub\\\\|sub/|g' -e 's|sub\\|sub/|g' >"$tmp/windows.txt") || true
-        confere "$modo"
+        confere "$saida_xml"
     done
     # The same folder by a Windows path, drive letter and backslashes (Wine's
     # Z: is the root), from elsewhere.
@@ -333,15 +357,18 @@ instalador() {
     x86_64-w64-mingw32-strip "${binarios[@]}"
     i686-w64-mingw32-strip "$pacote/x86/libtrevandor-percurso.dll"
     local instalador=$saida/trevandor-$versao-instalador.exe zip=$saida/trevandor-$versao-portatil.zip
-    monta_instalador "$versao" "$pacote" "$instalador"
     # An older version to upgrade from: the same files, another number, and
     # one file the new version no longer has.
-    local antigo=$saida/trevandor-0.9.0-instalador.exe
+    local antigo=$saida/trevandor-0.9.0-instalador.exe antigo_pid
     rm -rf "$saida/pacote-antigo"
     mkdir -p "$saida/pacote-antigo"
     cp -r "$pacote" "$saida/pacote-antigo/"
     echo "só na versão 0.9.0" >"$saida/pacote-antigo/Trevandor/LEIA-ME-0.9.txt"
-    monta_instalador 0.9.0 "$saida/pacote-antigo/Trevandor" "$antigo"
+    # Each compresses on one core: both at once.
+    monta_instalador 0.9.0 "$saida/pacote-antigo/Trevandor" "$antigo" &
+    antigo_pid=$!
+    monta_instalador "$versao" "$pacote" "$instalador"
+    wait "$antigo_pid" || { echo "windows.sh: the older installer was not made" >&2; exit 1; }
     rm -f "$zip"
     (cd "$saida/pacote" && zip -q -r "$zip" Trevandor)
     [ "$(stat -c %s "$instalador")" -le $((12 * 1024 * 1024)) ] ||
@@ -498,18 +525,25 @@ janela() {
     cp "$dir/windows.png" "$saida/windows.png"
 }
 
-if [ "${1:-}" = janela ]; then
+sem_qt() {
+    projeto x86_64 roda
+    compara_programa
+    projeto i686 so-constroi
+}
+case "$etapa" in
+janela) janela ;;
+sem-qt) sem_qt ;;
+com-qt)
+    [ -f "$saida/x86_64/cli/trevandor-percurso.exe" ] && [ -f "$saida/i686/capi/libtrevandor-percurso.dll" ] ||
+        { echo "windows.sh: com-qt packs what sem-qt built; run that first" >&2; exit 1; }
     janela
-    exit 0
-fi
-if [ "${1:-}" = qt ]; then
-    qt_windows
-    echo "Qt for Windows in $qt_prefixo"
-    exit 0
-fi
-projeto x86_64 roda
-compara_programa
-projeto i686 so-constroi
-janela
-instalador
-echo "windows: ok"
+    instalador
+    ;;
+"")
+    sem_qt
+    janela
+    instalador
+    ;;
+*) echo "windows.sh: unknown mode $etapa" >&2; exit 2 ;;
+esac
+[ "$etapa" = janela ] || echo "windows: ok${etapa:+ ($etapa)}"
