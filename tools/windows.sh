@@ -114,9 +114,10 @@ EOC
 # never shows or calls (style sheets, time zones and processes among them),
 # the image formats it never reads (its pictures are BMPs, read by the
 # program itself), the Direct2D platform (the window runs on the windows
-# platform; its tests on offscreen, which needs FreeType), and HarfBuzz, an eighth of all Qt compiled: the window's Portuguese texts need
-# no shaping of its own, and under Wine they draw to the same pixel without.
-# Built for size: a fifth less to compile, and smaller DLLs in the installer.
+# platform; its tests on offscreen, which needs FreeType), and HarfBuzz, an
+# eighth of all Qt compiled: the window's Portuguese texts need no shaping
+# of its own, and under Wine they draw to the same pixel without. Built for
+# size: a fifth less to compile, and smaller DLLs in the installer.
 qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
     -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_optimize_size=ON -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DINPUT_opengl=no
