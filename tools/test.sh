@@ -125,7 +125,7 @@ build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
 bash tools/web.sh mede
 
-etapa "Windows, what needs no Qt: libtrevandor-percurso and trevandor-percurso cross-built (64- and 32-bit), tested under Wine"
+etapa "Windows, what needs no Qt: libtrevandor-percurso (64- and 32-bit) and trevandor-percurso cross-built, tested under Wine"
 bash tools/windows.sh sem-qt
 
 etapa "Windows: the window, once Qt is built, tested under Wine; the installer's round trip and upgrade"
