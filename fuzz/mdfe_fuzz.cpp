@@ -2,7 +2,9 @@
 // results, and every problem reported must hold for the fields read, checked
 // here from the fields alone; a valid answer must have none of them; every
 // municipality a problem or a notice names really holds that code, and every
-// crossing a notice warns of is one the route takes.
+// crossing a notice warns of is one the route takes. Whether the bytes are
+// well-formed XML is what libxml2 says too, where both read them alike;
+// and no message grows with the document.
 
 #include "catalog/CodigosIbge.h"
 #include "catalog/Municipios.h"
@@ -12,9 +14,13 @@
 #include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"
 
+#include "tests/OraculoXml.h"
+
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -76,13 +82,39 @@ void ConfereCitado(const std::optional<TMunicipioCitado>& citado, const std::str
                                + SiglaDoMunicipio(*citado->Municipio) + ")"));
 }
 
+// Both read UTF-8 alike; this reader refuses by choice the entities a
+// DOCTYPE declares and encodings libxml2 takes from iconv.
+bool ComparavelComLibxml2(const std::string& xml)
+{
+    const auto tem = [&](const char* trecho) { return xml.find(trecho) != std::string::npos; };
+    return !xml.empty() && !tem("<!DOCTYPE") && !tem("encoding") && xml.find('\0') == std::string::npos
+        && !(xml.size() >= 2 && (static_cast<unsigned char>(xml[0]) >= 0xFE || xml[0] == '\0'));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const TLeituraMdfe lido = LeMdfe(reinterpret_cast<const char*>(data), size);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (ComparavelComLibxml2(bytes)) {
+        const bool malformado = lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0;
+        const std::optional<bool> bom = BemFormadoParaLibxml2(bytes);
+        if (bom && malformado == *bom) {
+            std::fprintf(stderr, "well-formedness differs from libxml2's: %s\n",
+                         lido.Falha ? lido.Falha->Exata.c_str() : "well formed");
+            std::abort();
+        }
+    }
     const TVeredito a = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
     Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida().empty());
+    // Fixed text and at most a bounded quote of the document.
+    constexpr std::size_t kMaiorMensagem = 2048;
+    Exige(a.Mensagem.Exata.size() < kMaiorMensagem);
+    for (const TProblema& p : a.Problemas)
+        Exige(p.Mensagem.Exata.size() < kMaiorMensagem);
+    for (const TAviso& x : a.Avisos)
+        Exige(x.Mensagem.Exata.size() < kMaiorMensagem);
     if (lido.Chave)
         Exige(lido.Chave->size() == 44);
     if (a.Resultado == TResultado::Erro) {

@@ -1,5 +1,7 @@
 #include "print/TextoJson.h"
 
+#include "trip/Mensagem.h"
+
 void AcrescentaTextoJson(std::string& saida, std::string_view t)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -69,7 +71,18 @@ void AcrescentaTextoJson(std::string& saida, std::string_view t)
             maior = 0xBF;
         }
         if (inteira) {
-            saida.append(t.substr(i, tamanho));
+            // C1 controls and the invisible characters escaped: the same
+            // text to a reader of JSON, and nothing that steers a terminal.
+            unsigned long v = c & (tamanho == 2 ? 0x1Fu : tamanho == 3 ? 0x0Fu : 0x07u);
+            for (std::size_t k = i + 1; k < i + tamanho; ++k)
+                v = (v << 6) | (byte(k) & 0x3Fu);
+            if ((v >= 0x80 && v <= 0x9F) || Invisivel(v)) {
+                saida += "\\u";
+                for (int k = 12; k >= 0; k -= 4)
+                    saida += kHex[(v >> k) & 0xF];
+            } else {
+                saida.append(t.substr(i, tamanho));
+            }
             i += tamanho;
         } else {
             // One replacement for the broken start; the byte that broke it

@@ -114,7 +114,7 @@ TEST(Leitura, FalhaGuardaOQueFoiLidoAntes)
                             "<UFIni>RS</UFIni><UFFim>SC</UFFim></ide></infMDFe></MDFe>";
     const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
     ASSERT_TRUE(lido.Falha);
-    EXPECT_EQ(lido.Falha->Exata, "modal inválido: \"x\"");
+    EXPECT_EQ(lido.Falha->Exata, "modal inválido: \"x\" (o leiaute admite 1 a 4)");
     EXPECT_TRUE(lido.TemUFs);
     EXPECT_FALSE(lido.TemModal);
     EXPECT_EQ(lido.Viagem.UFFim, "SC");
@@ -154,9 +154,8 @@ const std::string kMunicipios = "<infMunCarrega><cMunCarrega>4314902</cMunCarreg
 TEST(Leitura, TextoComoOParserConverteria)
 {
     const std::string casos[] = {
-        "RS", "R&amp;S", "&#82;S", "&#x52;&#X53;", "&#x52;&#x53;", "&#;x", "&#x;x", "&bogus;", "&#12a;", "&amp",
-        "&lt;&gt;&apos;&quot;", "A\r\nB\rC\n\rD", "<![CDATA[R\r\nS&amp;]]>", "x<!--c-->y", "<![CDATA[a]]>b&amp;",
-        "&#1234567;", "&#x10FFFF;", "&#4294967297;", "  RS  ", "&#233;", "&",
+        "RS", "R&amp;S", "&#82;S", "&#x52;&#x53;", "&#x052;&#0000083;", "&lt;&gt;&apos;&quot;", "A\r\nB\rC\n\rD",
+        "<![CDATA[R\r\nS&amp;]]>", "x<!--c-->y", "<![CDATA[a]]>b&amp;", "&#x10FFFF;", "  RS  ", "&#233;",
     };
     for (const std::string& texto : casos) {
         pugi::xml_document oraculo;
@@ -186,3 +185,77 @@ TEST(Leitura, AtributosComoOParserConverteria)
 }
 
 } // namespace
+
+// What the layout admits once, given twice, and values outside its
+// patterns: an error naming the field, with both lines for the twice.
+struct CasoDeLeiaute {
+    const char* nome;
+    std::string xml;
+    std::string falha;
+};
+
+void PrintTo(const CasoDeLeiaute& c, std::ostream* os) { *os << c.nome; }
+
+// A road manifest over three lines; `ide` and `resto` are spliced in.
+std::string Manifesto(const std::string& ide, const std::string& resto = "", const std::string& versao = "3.00")
+{
+    return "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"" + versao
+        + "\">\n<ide><modal>1</modal><UFIni>RS</UFIni><UFFim>SC</UFFim>" + ide
+        + "<infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega></ide>\n<infDoc><infMunDescarga>"
+          "<cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>"
+        + resto + "</infMDFe></MDFe>";
+}
+
+class Leiaute : public testing::TestWithParam<CasoDeLeiaute> {};
+
+TEST_P(Leiaute, ErroQueNomeiaOCampo)
+{
+    const CasoDeLeiaute& c = GetParam();
+    const TLeituraMdfe lido = LeMdfe(c.xml.data(), c.xml.size());
+    ASSERT_TRUE(lido.Falha);
+    EXPECT_EQ(lido.Falha->Exata, c.falha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, Leiaute,
+    testing::Values(
+        CasoDeLeiaute{"UFIniDuasVezes", Manifesto("\n<UFIni>PR</UFIni>"),
+                      "o elemento UFIni aparece mais de uma vez (linhas 2 e 3); o leiaute admite um"},
+        CasoDeLeiaute{"UFFimDuasVezes", Manifesto("\n<UFFim>PR</UFFim>"),
+                      "o elemento UFFim aparece mais de uma vez (linhas 2 e 3); o leiaute admite um"},
+        CasoDeLeiaute{"ModalDuasVezes", Manifesto("<modal>2</modal>"),
+                      "o elemento modal aparece mais de uma vez (linhas 2 e 2); o leiaute admite um"},
+        CasoDeLeiaute{"IdeDuasVezes", Manifesto("", "\n<ide/>"),
+                      "o elemento ide aparece mais de uma vez (linhas 2 e 4); o leiaute admite um"},
+        CasoDeLeiaute{"InfDocDuasVezes", Manifesto("", "<infDoc/>"),
+                      "o elemento infDoc aparece mais de uma vez (linhas 3 e 3); o leiaute admite um"},
+        CasoDeLeiaute{"InfMDFeDuasVezes",
+                      "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe/>\n<infMDFe/></MDFe>",
+                      "o elemento infMDFe aparece mais de uma vez (linhas 1 e 2); o leiaute admite um"},
+        CasoDeLeiaute{"CodigoDuasVezesNoMunicipio",
+                      Manifesto("<infMunCarrega><cMunCarrega>4314902</cMunCarrega>\n<cMunCarrega>4304606</cMunCarrega>"
+                                "</infMunCarrega>"),
+                      "o elemento cMunCarrega aparece mais de uma vez (linhas 2 e 3); o leiaute admite um"},
+        CasoDeLeiaute{"DoisManifestosNoEnvelope",
+                      "<enviMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\">" + Manifesto("") + "\n"
+                          + Manifesto("") + "</enviMDFe>",
+                      "o elemento MDFe aparece mais de uma vez (linhas 1 e 4); o leiaute admite um"},
+        CasoDeLeiaute{"ElementoDentroDaSigla", Manifesto("").replace(Manifesto("").find("<UFIni>RS"), 9, "<UFIni>R<b>X</b>S"),
+                      "o elemento UFIni só admite texto, e contém o elemento \"b\""},
+        CasoDeLeiaute{"VersaoDesconhecida", Manifesto("", "", "9.99"),
+                      "versão do leiaute não suportada: 9.99 (são 1.00 e 3.00)"},
+        CasoDeLeiaute{"VersaoQueNaoEhNumero", Manifesto("", "", "xyz"),
+                      "versão do leiaute não suportada: xyz (são 1.00 e 3.00)"},
+        CasoDeLeiaute{"ModalComZeroAEsquerda", Manifesto("").replace(Manifesto("").find("<modal>1"), 8, "<modal>01"),
+                      "modal inválido: \"01\" (o leiaute admite 1 a 4)"}),
+    [](const testing::TestParamInfo<CasoDeLeiaute>& i) { return std::string(i.param.nome); });
+
+// A field of any length costs what a short one does and is quoted bounded.
+TEST(Leitura, CampoLongoGuardadoCortado)
+{
+    const std::string longo(16 * 1024 * 1024 - 400, 'X');
+    const std::string xml = Manifesto("").replace(Manifesto("").find("<UFIni>RS"), 9, "<UFIni>" + longo);
+    const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
+    ASSERT_FALSE(lido.Falha);
+    EXPECT_EQ(lido.Viagem.UFIni, std::string(200, 'X') + "… (" + std::to_string(longo.size()) + " bytes)");
+}

@@ -1,5 +1,6 @@
 // The answers' JSON strings are written by hand for speed; nlohmann-json,
-// which reads them back everywhere else, is the judge of every byte.
+// which reads them back everywhere else, is the judge: the same string read
+// back, every byte of it.
 
 #include "print/TextoJson.h"
 
@@ -25,6 +26,12 @@ std::string Nosso(const std::string& s)
     return saida;
 }
 
+// What ours reads back as is what nlohmann's does.
+std::string Lido(const std::string& json)
+{
+    return TJson::parse(json).get<std::string>();
+}
+
 TEST(TextoJson, IgualAoDoNlohmann)
 {
     const std::string casos[] = {
@@ -33,7 +40,14 @@ TEST(TextoJson, IgualAoDoNlohmann)
         "\xf0\x9f\x98\x80 ok", "\xc0\xaf", "\xff\xfe", "a\x80" "b", "\xe2\x82", "\xe2\x82\xac", "\xf1\x80\x80",
     };
     for (const std::string& c : casos)
-        EXPECT_EQ(Nosso(c), ComoNlohmann(c)) << testing::PrintToString(c);
+        EXPECT_EQ(Lido(Nosso(c)), Lido(ComoNlohmann(c))) << testing::PrintToString(c);
+}
+
+// Escaped where a terminal would act on them; nlohmann writes them raw.
+TEST(TextoJson, ControlesC1EInvisiveisEscapados)
+{
+    EXPECT_EQ(Nosso("a\xc2\x9b" "b\xe2\x80\xae" "c\xe2\x80\x8b\xef\xbb\xbf\xc2\xa0"),
+              "\"a\\u009bb\\u202ec\\u200b\\ufeff\xc2\xa0\"");
 }
 
 TEST(TextoJson, BytesAoAcasoIguaisAoDoNlohmann)
@@ -47,7 +61,7 @@ TEST(TextoJson, BytesAoAcasoIguaisAoDoNlohmann)
         std::string s(gerador() % 9, '\0');
         for (char& c : s)
             c = static_cast<char>(bordas[gerador() % sizeof bordas]);
-        ASSERT_EQ(Nosso(s), ComoNlohmann(s)) << testing::PrintToString(s);
+        ASSERT_EQ(Lido(Nosso(s)), Lido(ComoNlohmann(s))) << testing::PrintToString(s);
     }
 }
 

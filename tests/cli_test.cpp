@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeArquivo{"ValidoDentroDeMdfeProc", "valido-mdfeProc.xml", kValido, 0},
         CasoDeArquivo{"InvalidoEloDoMeio", "invalido-elo.xml",
                       "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", 1},
-        CasoDeArquivo{"Versao1DentroDeEnviMDFeModal01", "versao1-enviMDFe.xml", kValido, 0},
+        CasoDeArquivo{"Versao1DentroDeEnviMDFe", "versao1-enviMDFe.xml", kValido, 0},
         CasoDeArquivo{"NamespaceComPrefixo", "prefixo.xml", kValido, 0},
         CasoDeArquivo{"AereoNaoVerificado", "aereo.xml",
                       "não verificado: modal 2 (aéreo): o percurso só é verificado no modal rodoviário (1)", 0},
@@ -440,9 +440,9 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
     EXPECT_EQ(r.saida,
               R"j({"versao_saida":1,"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe"})j"
+              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 108 (byte 107): referência à entidade &b;: só as do XML (&lt; &gt; &amp; &apos; &quot;) são lidas"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 13 (byte 14): nenhum elemento no documento"})j"
+              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 1 (byte 0): caractere que o XML não admite: U+0000"})j"
               "\n"
               R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 203 (byte 241): marca de abertura malformada"})j"
               "\n"
@@ -453,7 +453,7 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
 
 TEST_F(PastaTemporaria, OrdemDosCaminhosEEntradaPadrao)
 {
-    Escreve("x.xml", Mdfe("RS", "SP", {"SC", "PR"}, "01"));
+    Escreve("x.xml", Mdfe("RS", "SP", {"SC", "PR"}));
     Escreve("p/z.xml", Mdfe("RS", "SC", {}));
     Escreve("p/y.xml", Mdfe("RS", "SC", {"PR"}, "3"));
     const Execucao r = Executa({"xml", "x.xml", "-", "p"}, pasta, (pasta / "x.xml").string());
@@ -541,18 +541,21 @@ TEST_F(PastaTemporaria, SiglaForaDoCatalogoNuncaEhValida)
 
 TEST_F(PastaTemporaria, TextoDoArquivoEscapadoECortadoNaLinhaExatoNoJson)
 {
+    // A C1 control that terminals read as an escape, and a character that
+    // turns the rest of a line around: both XML characters, both escaped.
     const std::string longo(100000, '7');
-    Escreve("controle.xml", MdfeCom("RS", "SC", "", "1\n\x1b[31mvermelho"));
+    Escreve("controle.xml", MdfeCom("RS", "SC", "", "1\xc2\x9b" "31m\xe2\x80\xae" "vermelho"));
     Escreve("longo.xml", MdfeCom("RS", "SC", "", longo));
     Escreve("linha\nnova.xml", MdfeCom("RS", "SC", ""));
     const Execucao r = Executa({"xml", "controle.xml", "longo.xml", "linha\nnova.xml"}, pasta);
-    EXPECT_EQ(r.saida, "controle.xml: erro: modal inválido: \"1\\n\\x1b[31mvermelho\"\n"
-                       "longo.xml: erro: modal inválido: \"" + std::string(80, '7') + "…\"\n"
+    EXPECT_EQ(r.saida, "controle.xml: erro: modal inválido: \"1\\xc2\\x9b31m\\u202evermelho\" (o leiaute admite 1 a 4)\n"
+                       "longo.xml: erro: modal inválido: \"" + std::string(80, '7') + "…\" (o leiaute admite 1 a 4)\n"
                        "linha\\nnova.xml: " + kValido + "\n");
+    // JSON keeps the text, bounded, its controls escaped as JSON escapes them.
     const Execucao j = Executa({"xml", "--json", "controle.xml", "longo.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"arquivo":"controle.xml","resultado":"erro","mensagem":"modal inválido: \"1\n\u001b[31mvermelho\"","ufIni":"RS","ufFim":"SC","percurso":[]})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"arquivo":"controle.xml","resultado":"erro","mensagem":"modal inválido: \"1\u009b31m\u202evermelho\" (o leiaute admite 1 a 4)","ufIni":"RS","ufFim":"SC","percurso":[]})j"
                        "\n"
-                       R"j({"versao_saida":1,"arquivo":"longo.xml","resultado":"erro","mensagem":"modal inválido: \")j" + longo + R"j(\"","ufIni":"RS","ufFim":"SC","percurso":[]})j"
+                       R"j({"versao_saida":1,"arquivo":"longo.xml","resultado":"erro","mensagem":"modal inválido: \")j" + std::string(200, '7') + R"j(… (100000 bytes)\" (o leiaute admite 1 a 4)","ufIni":"RS","ufFim":"SC","percurso":[]})j"
                        "\n");
 }
 

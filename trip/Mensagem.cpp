@@ -38,6 +38,16 @@ std::size_t Sequencia(std::string_view s, std::size_t i)
     return n;
 }
 
+// The code point of a well-formed sequence of n bytes at s[i].
+unsigned long CodigoDe(std::string_view s, std::size_t i, std::size_t n)
+{
+    static const unsigned char kPrimeiro[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned long v = static_cast<unsigned char>(s[i]) & kPrimeiro[n];
+    for (std::size_t k = 1; k < n; ++k)
+        v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    return v;
+}
+
 void Hex(std::string& saida, unsigned char c)
 {
     static const char kDigitos[] = "0123456789abcdef";
@@ -47,6 +57,12 @@ void Hex(std::string& saida, unsigned char c)
 }
 
 } // namespace
+
+bool Invisivel(unsigned long c)
+{
+    return c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E)
+        || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+}
 
 bool EhUtf8Valido(std::string_view texto)
 {
@@ -86,12 +102,43 @@ std::string ParaExibir(std::string_view texto, std::size_t maximo)
             Hex(saida, c);
             Hex(saida, static_cast<unsigned char>(texto[i + 1]));
             i += 2;
+        } else if (n > 1 && Invisivel(CodigoDe(texto, i, n))) {
+            static const char kDigitos[] = "0123456789abcdef";
+            const unsigned long v = CodigoDe(texto, i, n);
+            saida += "\\u";
+            for (int k = 12; k >= 0; k -= 4)
+                saida += kDigitos[(v >> k) & 0xF];
+            i += n;
         } else {
             saida.append(texto.substr(i, n));
             i += n;
         }
     }
     return saida;
+}
+
+std::size_t Caracteres(std::string_view texto)
+{
+    std::size_t n = 0;
+    for (const char c : texto)
+        n += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    return n;
+}
+
+std::string Cortado(std::string_view inicio, std::size_t tamanho)
+{
+    std::size_t fim = 0, caracteres = 0;
+    while (fim < inicio.size()) {
+        if ((static_cast<unsigned char>(inicio[fim]) & 0xC0u) != 0x80u && caracteres++ == kMaiorCitacao)
+            break;
+        ++fim;
+    }
+    return std::string(inicio.substr(0, fim)) + "… (" + std::to_string(tamanho) + " bytes)";
+}
+
+std::string Limitado(std::string_view texto)
+{
+    return Caracteres(texto) <= kMaiorCitacao ? std::string(texto) : Cortado(texto, texto.size());
 }
 
 TMensagem& TMensagem::operator+=(std::string_view propria)
@@ -112,5 +159,14 @@ TMensagem& TMensagem::Citando(std::string_view dado)
     *Segura += '"';
     *Segura += ParaExibir(dado);
     *Segura += '"';
+    return *this;
+}
+
+TMensagem& TMensagem::Mostrando(std::string_view dado)
+{
+    if (!Segura)
+        Segura = Exata;
+    Exata += dado;
+    *Segura += ParaExibir(dado);
     return *this;
 }
