@@ -5,6 +5,7 @@
 #include "trip/Mensagem.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -99,6 +100,12 @@ std::optional<TMalformacao> ConfereCaracteres(const unsigned char* d, std::size_
             }
             if (i >= n)
                 break;
+            if (d[i] < 0x80) {
+                if (d[i] < 0x20 && d[i] != '\t' && d[i] != '\n' && d[i] != '\r')
+                    return NaoAdmitido(i, d[i]);
+                ++i;
+                continue;
+            }
             const auto [c, tamanho] = Utf8(d + i, n - i);
             if (c == kInvalido) {
                 std::string bytes;
@@ -167,6 +174,19 @@ bool CaractereDeNome(std::uint32_t c)
         || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
+// ASCII in names: 2 begins one, 1 goes on one, 0 neither (the colon is
+// placed apart).
+constexpr std::array<unsigned char, 128> kNomeAscii = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[static_cast<std::size_t>(c)] = t[static_cast<std::size_t>(c - 'A' + 'a')] = 2;
+    t['_'] = 2;
+    for (int c = '0'; c <= '9'; ++c)
+        t[static_cast<std::size_t>(c)] = 1;
+    t['-'] = t['.'] = 1;
+    return t;
+}();
+
 // A name without colons (NCName). Bytes that are not UTF-8 are left to the
 // check of the characters, which names them.
 bool NomeSemPrefixo(std::string_view nome)
@@ -175,6 +195,12 @@ bool NomeSemPrefixo(std::string_view nome)
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(nome.data());
     for (std::size_t i = 0; i < nome.size();) {
+        if (p[i] < 0x80) {
+            if (kNomeAscii[p[i]] < (i == 0 ? 2 : 1))
+                return false;
+            ++i;
+            continue;
+        }
         const auto [c, tamanho] = Utf8(p + i, nome.size() - i);
         if (c != kInvalido && !(i == 0 ? InicioDeNome(c) : CaractereDeNome(c)))
             return false;
@@ -183,9 +209,27 @@ bool NomeSemPrefixo(std::string_view nome)
     return true;
 }
 
-// A QName: a name without colons, or two joined by one.
+// What a byte may be in a name, as bits: none for an ASCII name
+// character, 1 for any other ASCII, 2 for the colon, 4 past ASCII.
+constexpr std::array<unsigned char, 256> kClasseNoNome = [] {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t c = 0; c < 256; ++c)
+        t[c] = c >= 0x80 ? 4 : c == ':' ? 2 : kNomeAscii[c] ? 0 : 1;
+    return t;
+}();
+
+// A QName: a name without colons, or two joined by one. ASCII names, all
+// but every name of a manifest, in one pass over the table.
 bool NomeQualificado(std::string_view nome)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(nome.data());
+    unsigned classes = 0;
+    for (std::size_t i = 0; i < nome.size(); ++i)
+        classes |= kClasseNoNome[p[i]];
+    if (classes == 0)
+        return !nome.empty() && kNomeAscii[p[0]] == 2;
+    if (classes & 1u)
+        return false;
     const std::size_t dois = nome.find(':');
     if (dois == std::string_view::npos)
         return NomeSemPrefixo(nome);
@@ -219,7 +263,9 @@ std::string Citado(std::string_view texto)
 // The walk over the tree, in document order; the first fault stops it.
 class TConferencia {
 public:
-    explicit TConferencia(const char* base) : Base(base) {}
+    // `referencias`: whether the document has any '&' or "]]>" at all; text
+    // without either needs no look.
+    TConferencia(const char* base, bool referencias) : Base(base), Referencias(referencias) {}
 
     bool Documento(const pugi::xml_document& documento, pugi::xml_encoding codificacao);
 
@@ -243,6 +289,7 @@ private:
     }
 
     const char* Base; // the parsed text
+    const bool Referencias;
     TEscopo Escopo;
     std::vector<std::pair<std::string_view, std::string_view>> Nomes; // an element's attributes, reused
 };
@@ -536,17 +583,34 @@ bool TConferencia::Declaracao(pugi::xml_node d, pugi::xml_encoding codificacao)
     return true;
 }
 
+// Bytes that end a run of plain text: the end, '&', ']' (in text) and '<'
+// (in an attribute's value).
+constexpr std::array<unsigned char, 256> kParadas = [] {
+    std::array<unsigned char, 256> t{};
+    t[0] = t['&'] = t[']'] = t['<'] = 1;
+    return t;
+}();
+
+const char* Parada(const char* p)
+{
+    while (!kParadas[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
 bool TConferencia::Texto(const char* t)
 {
-    for (const char* p = std::strpbrk(t, "&]"); p; p = std::strpbrk(p, "&]")) {
+    if (!Referencias)
+        return true;
+    for (const char* p = Parada(t); *p; p = Parada(p)) {
         if (*p == '&') {
             p = Referencia(p);
             if (!p)
                 return false;
-        } else if (p[1] == ']' && p[2] == '>') {
+        } else if (p[0] == ']' && p[1] == ']' && p[2] == '>') {
             return Falhou(p, "\"]]>\" no texto: fora de uma seção CDATA o XML não o admite");
         } else {
-            ++p;
+            ++p; // a lone ']', or '<' that pugixml never leaves in text
         }
     }
     return true;
@@ -554,9 +618,13 @@ bool TConferencia::Texto(const char* t)
 
 bool TConferencia::ValorDeAtributo(const char* v)
 {
-    for (const char* p = std::strpbrk(v, "&<"); p; p = std::strpbrk(p, "&<")) {
+    for (const char* p = Parada(v); *p; p = Parada(p)) {
         if (*p == '<')
             return Falhou(p, "\"<\" no valor de um atributo (escreva &lt;)");
+        if (*p == ']') {
+            ++p;
+            continue;
+        }
         p = Referencia(p);
         if (!p)
             return false;
@@ -657,7 +725,11 @@ std::optional<TMalformacao> ProcuraMalformacao(const pugi::xml_document& documen
     const char* base = InicioDoTexto(documento);
     if (!base)
         return caractere ? caractere : TMalformacao{std::nullopt, "nenhum elemento no documento"};
-    TConferencia conferencia(base);
+    // UTF-8 as read is the parsed text: looked at once, whole.
+    const std::string_view bytes(dados, tamanho);
+    const bool referencias = codificacao != pugi::encoding_utf8 || bytes.find('&') != std::string_view::npos
+        || bytes.find("]]>") != std::string_view::npos;
+    TConferencia conferencia(base, referencias);
     if (conferencia.Documento(documento, codificacao))
         return caractere;
     // The first in the document of the two.

@@ -22,12 +22,11 @@ void TEscopo::Entra(pugi::xml_node no)
         }
         Pilha.emplace_back(prefixo, valor);
         Lembrada = false;
-        if (!Indice.empty())
+        if (prefixo.empty())
+            Padroes.push_back(Pilha.size() - 1);
+        else if (Indexado)
             Indice[prefixo].push_back(Pilha.size() - 1);
     }
-    if (Indice.empty() && Pilha.size() > kPoucas)
-        for (std::size_t i = 0; i < Pilha.size(); ++i)
-            Indice[Pilha[i].first].push_back(i);
 }
 
 void TEscopo::Sai()
@@ -36,15 +35,25 @@ void TEscopo::Sai()
     Marcas.pop_back();
     while (Pilha.size() > marca) {
         Lembrada = false;
-        if (!Indice.empty())
+        if (Pilha.back().first.empty())
+            Padroes.pop_back();
+        else if (Indexado)
             Indice[Pilha.back().first].pop_back();
         Pilha.pop_back();
     }
 }
 
-std::optional<std::string_view> TEscopo::Namespace(std::string_view prefixo) const
+std::optional<std::string_view> TEscopo::Namespace(std::string_view prefixo)
 {
-    if (!Indice.empty()) {
+    if (prefixo.empty())
+        return Padroes.empty() ? std::string_view() : Pilha[Padroes.back()].second;
+    if (!Indexado && Pilha.size() > kPoucas) {
+        for (std::size_t i = 0; i < Pilha.size(); ++i)
+            if (!Pilha[i].first.empty())
+                Indice[Pilha[i].first].push_back(i);
+        Indexado = true;
+    }
+    if (Indexado) {
         const auto l = Indice.find(prefixo);
         if (l != Indice.end() && !l->second.empty())
             return Pilha[l->second.back()].second;
@@ -53,8 +62,6 @@ std::optional<std::string_view> TEscopo::Namespace(std::string_view prefixo) con
             if (Pilha[i].first == prefixo)
                 return Pilha[i].second;
     }
-    if (prefixo.empty())
-        return std::string_view();
     if (prefixo == "xml")
         return std::string_view(kNamespaceXml);
     return std::nullopt;

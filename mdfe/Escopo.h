@@ -26,7 +26,7 @@ public:
 
     // The namespace a prefix is bound to; "" the default when none is
     // declared ("xml" is always bound). Nothing for an unbound prefix.
-    std::optional<std::string_view> Namespace(std::string_view prefixo) const;
+    std::optional<std::string_view> Namespace(std::string_view prefixo);
 
     // The local name of an element already entered, when its namespace is
     // `uri`; empty otherwise. One pass over the name; the answer for the
@@ -37,10 +37,14 @@ private:
     static constexpr std::size_t kPoucas = 32;
 
     // Ordinary documents declare one or two, looked up from the innermost
-    // out; past a few dozen in scope, an index per prefix answers in one step.
+    // out. The default namespace, asked of nearly every element, has a
+    // stack of its own; past a few dozen declarations in scope, an index per
+    // prefix, made at the first prefix asked, answers in one step.
     std::vector<std::pair<std::string_view, std::string_view>> Pilha; // innermost last
+    std::vector<std::size_t> Padroes; // of Pilha, the default declarations
     std::vector<std::size_t> Marcas;
     std::unordered_map<std::string_view, std::vector<std::size_t>> Indice;
+    bool Indexado = false;
     std::forward_list<std::string> Convertidos; // values written otherwise than they read (never moved)
 
     bool Lembrada = false;

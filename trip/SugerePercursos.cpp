@@ -3,6 +3,7 @@
 #include "catalog/uUFClass.h"
 
 #include <array>
+#include <mutex>
 
 namespace {
 
@@ -58,13 +59,8 @@ void Enumera(const TGrafo& g, const TDistancias& distancia, std::size_t atual, s
     }
 }
 
-} // namespace
-
-std::vector<TPercurso> SugerePercursos(const std::string& S, const std::string& F)
+std::vector<TPercurso> Calcula(std::size_t inicio, std::size_t fim)
 {
-    const std::size_t inicio = Posicao(S), fim = Posicao(F);
-    if (inicio == kNenhuma || fim == kNenhuma)
-        return {};
     const TGrafo& g = Grafo();
     if (inicio == fim || g.Divisa[inicio][fim])
         return {TPercurso{}};
@@ -90,4 +86,19 @@ std::vector<TPercurso> SugerePercursos(const std::string& S, const std::string& 
     TPercurso caminho;
     Enumera(g, distancia, inicio, fim, caminho, saida);
     return saida;
+}
+
+} // namespace
+
+std::vector<TPercurso> SugerePercursos(const std::string& S, const std::string& F)
+{
+    const std::size_t inicio = Posicao(S), fim = Posicao(F);
+    if (inicio == kNenhuma || fim == kNenhuma)
+        return {};
+    // A batch asks the same few pairs again and again: each is worked out
+    // once, safely across threads.
+    static std::array<std::array<std::once_flag, kN>, kN> feitos;
+    static std::array<std::array<std::vector<TPercurso>, kN>, kN> guardados;
+    std::call_once(feitos[inicio][fim], [&] { guardados[inicio][fim] = Calcula(inicio, fim); });
+    return guardados[inicio][fim];
 }

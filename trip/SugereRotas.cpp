@@ -328,6 +328,26 @@ std::vector<TRota> Candidatas(std::size_t inicio, std::size_t fim, double folga,
     return std::move(busca.Achadas);
 }
 
+// Neighbours with no road between them take no route by the rules; the
+// truck crosses another unit by road, which is not informed. Searched once
+// per pair, safely across threads: a batch asks the same few again and again.
+const std::string& PorEstrada(std::size_t inicio, std::size_t fim)
+{
+    static std::array<std::array<std::once_flag, kN>, kN> feitos;
+    static std::array<std::array<std::string, kN>, kN> guardados;
+    std::call_once(feitos[inicio][fim], [&] {
+        for (const TRota& r : Candidatas(inicio, fim, kFolga, false))
+            if (!r.Percurso.empty()) {
+                std::string por;
+                for (std::size_t k = 0; k < r.Percurso.size(); ++k)
+                    por += (k == 0 ? "" : k + 1 == r.Percurso.size() ? " e " : ", ") + r.Percurso[k];
+                guardados[inicio][fim] = "; por estrada, o caminhão passa por " + por + ", que não se informa no percurso";
+                break;
+            }
+    });
+    return guardados[inicio][fim];
+}
+
 } // namespace
 
 TRota AvaliaRota(const std::string& S, const std::string& F, const TPercurso& percurso)
@@ -381,17 +401,8 @@ std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const 
         if (!d || Grupo(d->Ligacao) < 2)
             continue;
         TAvisoDeTravessia a{d, Texto(*d)};
-        // Neighbours with no road between them take no route by the rules;
-        // the truck crosses another unit by road, which is not informed.
         if (percurso.empty())
-            for (const TRota& r : Candidatas(unidades[0], unidades[1], kFolga, false))
-                if (!r.Percurso.empty()) {
-                    std::string por;
-                    for (std::size_t k = 0; k < r.Percurso.size(); ++k)
-                        por += (k == 0 ? "" : k + 1 == r.Percurso.size() ? " e " : ", ") + r.Percurso[k];
-                    a.Texto += "; por estrada, o caminhão passa por " + por + ", que não se informa no percurso";
-                    break;
-                }
+            a.Texto += PorEstrada(unidades[0], unidades[1]);
         avisos.push_back(std::move(a));
     }
     return avisos;
