@@ -44,12 +44,12 @@ std::string LeTudo(int fd)
     return s;
 }
 
-// Runs the program in `pasta` with stdin from `entrada` (a file, or none),
-// and stdout to a pipe or, when given, to the file `saidaPara`; `antes`
-// runs in the child just before the program starts.
+// Runs the program (or a copy of it) in `pasta` with stdin from `entrada`
+// (a file, or none), and stdout to a pipe or, when given, to the file
+// `saidaPara`; `antes` runs in the child just before the program starts.
 Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = FIXTURES_DIR,
                  const std::string& entrada = "/dev/null", const std::string& saidaPara = "",
-                 const std::function<void()>& antes = {})
+                 const std::function<void()>& antes = {}, const std::string& programa = PROGRAMA)
 {
     fs::path erroArq = fs::temp_directory_path() / ("cli_test_err_" + std::to_string(getpid()));
     int tubo[2];
@@ -71,11 +71,11 @@ Execucao Executa(const std::vector<std::string>& args, const fs::path& pasta = F
             _exit(126);
         if (antes)
             antes();
-        std::vector<char*> argv{const_cast<char*>(PROGRAMA)};
+        std::vector<char*> argv{const_cast<char*>(programa.c_str())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(PROGRAMA, argv.data());
+        execv(programa.c_str(), argv.data());
         _exit(127);
     }
     close(tubo[1]);
@@ -624,6 +624,15 @@ TEST_F(PastaTemporaria, SemTarefasAindaJulgaTudoEmOrdem)
                        "Percurso.")
             + "\n";
     }
+    // The user the test becomes must reach the program, wherever the
+    // checkout lives (a home of mode 0700, say): a copy of it goes beside
+    // the documents.
+    const fs::path programa = pasta / "programa" / "trevandor-percurso";
+    fs::create_directories(programa.parent_path());
+    fs::copy_file(PROGRAMA, programa);
+    for (const fs::path& p : {pasta, programa.parent_path(), programa})
+        fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                               | fs::perms::others_read | fs::perms::others_exec);
     const Execucao r = Executa({"xml", "-j", "64", "."}, pasta, "/dev/null", "", [] {
         // The limit binds no one but an unprivileged user, so root becomes
         // nobody first; a leak check would need a thread of its own.
@@ -634,7 +643,7 @@ TEST_F(PastaTemporaria, SemTarefasAindaJulgaTudoEmOrdem)
         const rlimit limite{1, 1};
         if (setrlimit(RLIMIT_NPROC, &limite) != 0)
             _exit(124);
-    });
+    }, programa.string());
     EXPECT_EQ(r.saida, esperado) << r.erro;
     EXPECT_EQ(r.codigo, 1);
 }
