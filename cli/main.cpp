@@ -135,6 +135,15 @@ int Sugerir(std::string ini, std::string fim, bool emJson, bool detalhes)
     const std::vector<TRota> rotas = SugereRotas(ini, fim);
     gSaida.Escreve(emJson ? JsonDasSugestoes(ini, fim, SugerePercursos(ini, fim), rotas) + '\n'
                           : TextoDasRotas(rotas, detalhes));
+    // Neighbours with no road take the empty route, an empty line that says
+    // nothing: the warning goes beside it, on standard error, so that a
+    // reader of the lines gets routes alone.
+    if (!emJson && !detalhes && rotas.size() == 1 && rotas[0].Percurso.empty() && !rotas[0].Avisos.empty()) {
+        std::vector<std::string> avisos;
+        for (const TAvisoDeTravessia& a : rotas[0].Avisos)
+            avisos.push_back(a.Texto);
+        std::fprintf(stderr, "%s\n", FraseDeAtencao(avisos).c_str());
+    }
     return gSaida.Termina(kValido);
 }
 
@@ -325,7 +334,8 @@ int main(int argc, char** argv)
         "sugerir", "Lista os percursos de INI para FIM, um por linha, o melhor por estrada primeiro:\n"
                    "os que só cruzam rodovias, por km; depois os de rodovia com restrição; depois os que\n"
                    "precisam de balsa ou cruzam divisa sem estrada. Os de menos UFs estão sempre entre eles.\n"
-                   "Uma linha vazia quando nenhum percurso é necessário (a mesma UF, ou UFs vizinhas).\n"
+                   "Uma linha vazia quando nenhum percurso é necessário (a mesma UF, ou UFs vizinhas); entre\n"
+                   "vizinhas sem estrada, o aviso vai para a saída de erro.\n"
                    "Exemplo: trevandor-percurso sugerir RS AC");
     sugerir->group("Subcomandos");
     sugerir->add_option("INI", ini, "UF inicial")->required()->type_name("UF");
@@ -345,7 +355,7 @@ int main(int argc, char** argv)
     xml->add_flag("--json", opcoes.Json, "Um objeto JSON por documento, um por linha");
     xml->add_flag("--problemas", opcoes.SoProblemas, "Só os documentos inválidos ou com erro (o resumo conta todos)");
     xml->add_flag("--resumo", resumo, "O resumo também na saída padrão, ao fim (um objeto, com --json)");
-    xml->add_option("-j,--tarefas", tarefas,
+    CLI::Option* opcaoTarefas = xml->add_option("-j,--tarefas", tarefas,
                     "Documentos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
 
@@ -376,8 +386,8 @@ int main(int argc, char** argv)
         return Sugerir(ini, fim, opcoes.Json, detalhes);
 
     opcoes.Tarefas = TarefasPadrao();
-    if (!tarefas.empty()) {
-        const bool digitos = tarefas.size() <= 3
+    if (opcaoTarefas->count() > 0) {
+        const bool digitos = !tarefas.empty() && tarefas.size() <= 3
             && std::all_of(tarefas.begin(), tarefas.end(), [](char c) { return c >= '0' && c <= '9'; });
         const unsigned long n = digitos ? std::stoul(tarefas) : 0;
         if (n < 1 || n > 256)

@@ -209,13 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeUso{"TarefasZero", {"xml", "-j", "0", "a.xml"}, "-j espera um número de 1 a 256, não \"0\""},
         CasoDeUso{"TarefasDemais", {"xml", "-j", "257", "a.xml"}, "-j espera um número de 1 a 256, não \"257\""},
         CasoDeUso{"TarefasNaoNumero", {"xml", "-j", "4x", "a.xml"}, "-j espera um número de 1 a 256, não \"4x\""},
+        CasoDeUso{"TarefasVazio", {"xml", "-j", "", "a.xml"}, "-j espera um número de 1 a 256, não \"\""},
         CasoDeUso{"EntradaPadraoDuasVezes", {"xml", "-", "a.xml", "-"}, "a entrada padrão (-) só pode ser dada uma vez"},
         CasoDeUso{"VerificarSiglasDesconhecidas", {"verificar", "xx", "xx"}, "UF desconhecida: XX"},
         CasoDeUso{"VerificarSiglaDesconhecidaNoPercurso", {"verificar", "RS", "SP", "SC", "P"}, "UF desconhecida: P"},
         CasoDeUso{"VerificarExteriorNaoEhUF", {"verificar", "RS", "EX", "SC"}, "UF desconhecida: EX"},
         CasoDeUso{"SugerirSiglaDesconhecida", {"sugerir", "RS", "zz"}, "UF desconhecida: ZZ"},
-        CasoDeUso{"SiglaComControleEscapada", {"sugerir", "RS", "S\x1b[2J"}, "UF desconhecida: S\\x1b[2J"}),
+        CasoDeUso{"SiglaComControleEscapada", {"sugerir", "RS", "S\x1b[2J"}, "UF desconhecida: S\\x1b[2J"},
+        // Quoted as typed: only two letters are upper-cased.
+        CasoDeUso{"ControleNaoViraMaiusculo", {"sugerir", "RS", "\x1b[31m"}, "UF desconhecida: \\x1b[31m"},
+        CasoDeUso{"InversaoDaDirecaoEscapada", {"verificar", "RS", "SP", "S\xe2\x80\xae" "CP"},
+                  "UF desconhecida: S\\u202eCP"}),
     [](const testing::TestParamInfo<CasoDeUso>& i) { return std::string(i.param.nome); });
+
+// The empty route says nothing: between neighbours with no road the
+// warning goes beside it, where a reader of the routes does not take it
+// for one.
+TEST(Programa, SugerirVizinhasSemEstradaAvisaNaSaidaDeErro)
+{
+    const Execucao r = Executa({"sugerir", "AM", "MT"});
+    EXPECT_EQ(r.saida, "\n");
+    EXPECT_EQ(r.erro, "Atenção: AM–MT: sem ligação por estrada; por estrada, o caminhão passa por RO, que não se "
+                      "informa no percurso.\n");
+    EXPECT_EQ(r.codigo, 0);
+}
 
 TEST(Programa, SaidaQueNaoAceitaEscritaEhErro)
 {
