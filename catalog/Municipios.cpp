@@ -4,7 +4,6 @@
 #include "catalog/uUFClass.h"
 
 #include <algorithm>
-#include <string>
 
 TMunicipio MunicipioNaPosicao(std::size_t i)
 {
@@ -47,54 +46,129 @@ std::size_t QuantidadeMunicipios()
 
 namespace {
 
-// The letters of Portuguese names, lower case and without accents; any
-// other byte as it is. Two bytes of UTF-8 in, one ASCII letter out.
-std::string Simplificado(std::string_view nome)
-{
-    static const struct {
-        const char* Com;
-        char Sem;
-    } kAcentos[] = {
-        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"ä", 'a'}, {"Á", 'a'}, {"À", 'a'}, {"Â", 'a'}, {"Ã", 'a'},
-        {"Ä", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'}, {"ë", 'e'}, {"É", 'e'}, {"È", 'e'}, {"Ê", 'e'}, {"Ë", 'e'},
-        {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"Í", 'i'}, {"Ì", 'i'}, {"Î", 'i'}, {"Ï", 'i'}, {"ó", 'o'},
-        {"ò", 'o'}, {"ô", 'o'}, {"õ", 'o'}, {"ö", 'o'}, {"Ó", 'o'}, {"Ò", 'o'}, {"Ô", 'o'}, {"Õ", 'o'}, {"Ö", 'o'},
-        {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"Ú", 'u'}, {"Ù", 'u'}, {"Û", 'u'}, {"Ü", 'u'}, {"ç", 'c'},
-        {"Ç", 'c'}, {"ñ", 'n'}, {"Ñ", 'n'},
-    };
-    std::string s;
-    bool espaco = false;
-    for (std::size_t i = 0; i < nome.size();) {
-        const char c = nome[i];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            espaco = !s.empty();
-            ++i;
-            continue;
+// No municipality's name comes near this many bytes, however it is spelled.
+constexpr std::size_t kMaiorNomeComparado = 256;
+
+// The letters U+00C0 to U+00FF (UTF-8 C3 80 to C3 BF), lower case and
+// without accents; 0 where there is no letter to give.
+constexpr char kLatin1[64] = {
+    'a', 'a', 'a', 'a', 'a', 'a', 0, 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+    'd', 'n', 'o', 'o', 'o', 'o', 'o', 0, 'o', 'u', 'u', 'u', 'u', 'y', 0, 0,
+    'a', 'a', 'a', 'a', 'a', 'a', 0, 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+    'd', 'n', 'o', 'o', 'o', 'o', 'o', 0, 'o', 'u', 'u', 'u', 'u', 'y', 0, 'y',
+};
+
+// A name read as it is compared, one character at a time: ASCII lower
+// case, letters without accents (precomposed or followed by combining
+// marks), every kind of space one blank and none at either end, the
+// typographic apostrophes and hyphens as ' and -. Any other byte as it is.
+class TNomeSimplificado {
+public:
+    explicit TNomeSimplificado(std::string_view nome) : Nome(nome) {}
+
+    // The next character, or -1 at the end.
+    int Proximo()
+    {
+        for (;;) {
+            const int c = Bruto();
+            if (c == ' ') {
+                Espaco = Escreveu; // a blank only between two characters
+                continue;
+            }
+            if (c < 0)
+                return c;
+            if (Espaco) {
+                Espaco = false;
+                Pendente = c;
+                return ' ';
+            }
+            Escreveu = true;
+            return c;
         }
-        if (espaco) {
-            s += ' ';
-            espaco = false;
-        }
-        bool trocado = false;
-        if (static_cast<unsigned char>(c) >= 0x80)
-            for (const auto& a : kAcentos)
-                if (nome.compare(i, 2, a.Com) == 0) {
-                    s += a.Sem;
-                    i += 2;
-                    trocado = true;
-                    break;
-                }
-        if (trocado)
-            continue;
-        s += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        ++i;
     }
-    return s;
-}
+
+private:
+    // The next character with spaces as ' ' and combining marks gone.
+    int Bruto()
+    {
+        if (Pendente >= 0) {
+            const int c = Pendente;
+            Pendente = -1;
+            Escreveu = true;
+            return c;
+        }
+        while (I < Nome.size()) {
+            const auto b = [&](std::size_t k) {
+                return I + k < Nome.size() ? static_cast<unsigned char>(Nome[I + k]) : static_cast<unsigned char>(0);
+            };
+            const unsigned char c = b(0);
+            if (c < 0x80) {
+                ++I;
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                    return ' ';
+                if (c == '`')
+                    return '\'';
+                return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+            }
+            if (c == 0xC3 && b(1) >= 0x80 && b(1) <= 0xBF && kLatin1[b(1) - 0x80]) {
+                const char letra = kLatin1[b(1) - 0x80];
+                I += 2;
+                return letra;
+            }
+            // Combining marks, U+0300 to U+036F: the accent of a letter
+            // written apart from it.
+            if ((c == 0xCC && b(1) >= 0x80 && b(1) <= 0xBF) || (c == 0xCD && b(1) >= 0x80 && b(1) <= 0xAF)) {
+                I += 2;
+                continue;
+            }
+            if (c == 0xC2 && b(1) == 0xA0) { // no-break space
+                I += 2;
+                return ' ';
+            }
+            if ((c == 0xC2 && b(1) == 0xB4) || (c == 0xCA && b(1) == 0xBC)) { // acute accent, modifier apostrophe
+                I += 2;
+                return '\'';
+            }
+            if (c == 0xE2 && b(1) == 0x80) {
+                const unsigned char d = b(2);
+                if (d <= 0x8A || d == 0xAF) { // the spaces of U+2000 to U+200A, narrow no-break space
+                    I += 3;
+                    return ' ';
+                }
+                if (d == 0x98 || d == 0x99 || d == 0x9B) { // single quotation marks
+                    I += 3;
+                    return '\'';
+                }
+                if (d >= 0x90 && d <= 0x93) { // hyphens and dashes
+                    I += 3;
+                    return '-';
+                }
+            }
+            ++I;
+            return c;
+        }
+        return -1;
+    }
+
+    std::string_view Nome;
+    std::size_t I = 0;
+    int Pendente = -1;
+    bool Espaco = false;
+    bool Escreveu = false;
+};
 
 } // namespace
 
 bool MesmoNomeDeMunicipio(std::string_view a, std::string_view b)
 {
-    return Simplificado(a) == Simplificado(b);
+    if (a.size() > kMaiorNomeComparado || b.size() > kMaiorNomeComparado)
+        return false;
+    TNomeSimplificado x(a), y(b);
+    for (;;) {
+        const int c = x.Proximo();
+        if (c != y.Proximo())
+            return false;
+        if (c < 0)
+            return true;
+    }
 }

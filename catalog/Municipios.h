@@ -31,7 +31,9 @@ const char* SiglaDoMunicipio(const TMunicipio& municipio);
 std::size_t QuantidadeMunicipios();
 
 // Whether two names of a municipality are the same, ignoring case, accents
-// and extra spaces ("SAO  PAULO" is "São Paulo").
+// (precomposed or combining), extra spaces of any kind, and typographic
+// apostrophes and hyphens ("SAO  PAULO" is "São Paulo"). One pass, no
+// allocation; a name longer than any municipality's (256 bytes) is none.
 bool MesmoNomeDeMunicipio(std::string_view a, std::string_view b);
 
 // The table, in order of code (made from the data file at build time):

@@ -8,6 +8,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <system_error>
 #include <utility>
 
@@ -28,6 +32,51 @@ struct TBufferDaTarefa {
     TBufferDaTarefa& operator=(const TBufferDaTarefa&) = delete;
 };
 
+// The memory of the documents being read at once, whatever -j is: a large
+// document's tree can take up to 16 times its bytes (up to the reader's own
+// bound, kMemoriaDaLeitura), so each reserves that much before it is read
+// and frees it after; one alone always goes. Small documents (most
+// manifests) take little and pass without a word.
+class TOrcamentoDoLote {
+public:
+    static constexpr std::size_t kTotal = 256u * 1024u * 1024u;
+    static constexpr std::size_t kPequeno = 64u * 1024u;
+
+    std::size_t Reserva(std::size_t tamanho)
+    {
+        if (tamanho <= kPequeno)
+            return 0;
+        const std::size_t quanto = std::min(tamanho * 16, kMemoriaDaLeitura);
+        std::unique_lock<std::mutex> l(Trava);
+        Vez.wait(l, [&] { return Reservado == 0 || Reservado + quanto <= kTotal; });
+        Reservado += quanto;
+        return quanto;
+    }
+
+    void Libera(std::size_t quanto)
+    {
+        if (quanto == 0)
+            return;
+#ifdef __GLIBC__
+        // The tree was freed into this thread's own arena, which keeps it:
+        // given back, or each thread would hold the largest it ever read.
+        malloc_trim(0);
+#endif
+        {
+            const std::lock_guard<std::mutex> l(Trava);
+            Reservado -= quanto;
+        }
+        Vez.notify_all();
+    }
+
+private:
+    std::mutex Trava;
+    std::condition_variable Vez;
+    std::size_t Reservado = 0;
+};
+
+TOrcamentoDoLote gOrcamento;
+
 } // namespace
 
 TDocumentoJulgado JulgaDocumento(const TDocumento& d)
@@ -40,6 +89,10 @@ TDocumentoJulgado JulgaDocumento(const TDocumento& d)
         j.Veredito = NaoJulgado(TMensagem(std::move(*falha)));
         return j;
     }
+    struct TReserva {
+        std::size_t Quanto;
+        ~TReserva() { gOrcamento.Libera(Quanto); }
+    } reserva{gOrcamento.Reserva(tamanho)};
     j.Leitura = LeMdfe(bytes.data(), tamanho);
     j.Veredito = j.Leitura->Falha ? NaoJulgado(*j.Leitura->Falha) : JulgaViagem(j.Leitura->Viagem);
     return j;
@@ -205,11 +258,21 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
                                regras[static_cast<std::size_t>(p.Regra)] = true;
                            for (std::size_t k = 0; k < QuantidadeRegras; ++k)
                                r.Regras[k] += regras[k] ? 1u : 0u;
+                           constexpr std::size_t kBloco = 65536;
                            if (!o.SoProblemas || v.Resultado == TResultado::Invalido || v.Resultado == TResultado::Erro) {
-                               bloco += linha;
-                               bloco += '\n';
+                               if (linha.size() < kBloco) {
+                                   bloco += linha;
+                                   bloco += '\n';
+                               } else {
+                                   // A large answer goes out as it is, never
+                                   // copied into the block.
+                                   if (!bloco.empty())
+                                       fim.Escreveu = saida.Escreve(bloco);
+                                   bloco.clear();
+                                   fim.Escreveu = fim.Escreveu && saida.Escreve(linha) && saida.Escreve("\n");
+                               }
                            }
-                           if (bloco.size() > 65536 || i + 1 == n) {
+                           if (fim.Escreveu && (bloco.size() > kBloco || i + 1 == n)) {
                                fim.Escreveu = saida.Escreve(bloco);
                                bloco.clear();
                            }

@@ -17,12 +17,6 @@ namespace {
 // millions of nested elements from costing more than its parse.
 constexpr int kProfundidadeDaBusca = 32;
 
-// The memory one parse may take: a 16 MiB manifest of the densest real
-// content (keys of documents, units of transport) needs about 60 MiB, while
-// 16 MiB of empty elements would need 300. Past it the document is refused,
-// so a batch's threads never hold more than this each.
-constexpr std::size_t kMemoriaDaLeitura = 96u * 1024u * 1024u;
-
 struct TOrcamento {
     std::size_t Restante;
     bool Excedido = false;

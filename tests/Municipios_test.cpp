@@ -63,6 +63,15 @@ TEST(Municipios, NomesIguaisSemCaixaAcentosNemEspacos)
     EXPECT_FALSE(MesmoNomeDeMunicipio("PORTO ALEGRI", "Porto Alegre"));
     EXPECT_FALSE(MesmoNomeDeMunicipio("SAOPAULO", "São Paulo"));
     EXPECT_FALSE(MesmoNomeDeMunicipio("", "São Paulo"));
+    // Names that read the same: accents written apart (NFD), other spaces,
+    // typographic apostrophes and hyphens.
+    EXPECT_TRUE(MesmoNomeDeMunicipio("Sa\xcc\x83o Paulo", "São Paulo"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("SA\xcc\x83O\xc2\xa0PAULO\xe2\x80\xaf", "São Paulo"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("Alta Floresta D\xe2\x80\x99Oeste", "Alta Floresta D'Oeste"));
+    EXPECT_TRUE(MesmoNomeDeMunicipio("Embu\xe2\x80\x90Gua\xc3\xa7u", "Embu-Guaçu"));
+    EXPECT_FALSE(MesmoNomeDeMunicipio("Sa\xcc\x83o Paulo\xcc", "São Paulo"));
+    // Past any municipality's length, none, however it would fold.
+    EXPECT_FALSE(MesmoNomeDeMunicipio("São" + std::string(300, ' ') + "Paulo", "São Paulo"));
 }
 
 } // namespace

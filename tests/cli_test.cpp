@@ -686,6 +686,34 @@ TEST_F(PastaTemporaria, DocumentoHostilDaRespostaPequena)
     EXPECT_EQ(r.codigo, 1);
 }
 
+// What a document costs is bounded by the document's own limits: the tree
+// of 16 MiB of empty elements is refused at the reader's bound, as that
+// document's error, and the batch goes on; a 16 MiB name is quoted short.
+TEST_F(PastaTemporaria, CustoLimitadoPeloDocumento)
+{
+    std::string arvore = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide>";
+    while (arvore.size() < 16u * 1024 * 1024 - 64)
+        arvore += "<a/>";
+    Escreve("1-arvore.xml", arvore + "</ide></infMDFe></MDFe>");
+    std::string euros;
+    for (std::size_t i = 0; i < 5u * 1024 * 1024; ++i)
+        euros += "\xe2\x82\xac";
+    Escreve("2-nome.xml", MdfeCom("RS", "SC", "").replace(MdfeCom("RS", "SC", "").find("</cMunCarrega>"), 14,
+                                                          "</cMunCarrega><xMunCarrega>" + euros + "</xMunCarrega>"));
+    Escreve("3-bom.xml", MdfeCom("RS", "SC", ""));
+    const Execucao r = Executa({"xml", "-j", "1", "."}, pasta);
+    EXPECT_EQ(r.saida, "./1-arvore.xml: erro: o documento pediria mais de 96 MiB de memória para ser lido: elementos "
+                       "demais para um MDF-e\n"
+                       "./2-nome.xml: " + kValido + "\n"
+                       "./3-bom.xml: " + kValido + "\n");
+    const Execucao j = Executa({"xml", "--json", "2-nome.xml"}, pasta);
+    EXPECT_LT(j.saida.size(), 2048u);
+    EXPECT_NE(j.saida.find("\"O nome do município de carregamento, \\\"" + euros.substr(0, 600) + "… (15728640 bytes)\\\", "
+                           "não é o do código 4314902 Porto Alegre (RS).\""),
+              std::string::npos)
+        << j.saida;
+}
+
 TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
 {
     Escreve("a.xml", MdfeCom("RS", "SC", ""));
