@@ -4,6 +4,10 @@
 #include "mdfe/TextoXml.h"
 #include "trip/Mensagem.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -71,6 +75,42 @@ std::pair<std::uint32_t, std::size_t> Utf8(const unsigned char* p, std::size_t r
     return {v, n};
 }
 
+// From i, the first byte that is not printable ASCII, a tab or a line end;
+// n if none.
+std::size_t AteOPrimeiroIncomum(const unsigned char* d, std::size_t i, std::size_t n)
+{
+    const auto incomum = [](unsigned char c) { return c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'); };
+#ifdef __SSE2__
+    // Sixteen at a time: as signed bytes, those past ASCII are below a blank.
+    const __m128i branco = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                  cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i comuns = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                            _mm_cmpeq_epi8(v, cr));
+        const int incomuns = _mm_movemask_epi8(_mm_andnot_si128(comuns, _mm_cmplt_epi8(v, branco)));
+        if (incomuns)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(incomuns)));
+    }
+#else
+    // Eight at a time while none has its high bit set or lies below a
+    // blank; a word with a line end is looked at byte by byte.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, d + i, 8);
+        constexpr std::uint64_t kAltos = 0x8080808080808080ull, kBrancos = 0x2020202020202020ull;
+        if ((w & kAltos) | ((w - kBrancos) & ~w & kAltos))
+            for (std::size_t k = 0; k < 8; ++k)
+                if (incomum(d[i + k]))
+                    return i + k;
+    }
+#endif
+    for (; i < n; ++i)
+        if (incomum(d[i]))
+            return i;
+    return n;
+}
+
 std::size_t TamanhoUtf8(std::uint32_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
@@ -88,24 +128,11 @@ std::optional<TMalformacao> ConfereCaracteres(const unsigned char* d, std::size_
     if (codificacao == pugi::encoding_utf8) {
         std::size_t i = 0;
         while (i < n) {
-            // Printable ASCII, eight bytes at a time: no byte with its high
-            // bit set, none below a blank.
-            while (i + 8 <= n) {
-                std::uint64_t w;
-                std::memcpy(&w, d + i, 8);
-                constexpr std::uint64_t kAltos = 0x8080808080808080ull, kBrancos = 0x2020202020202020ull;
-                if ((w & kAltos) | ((w - kBrancos) & ~w & kAltos))
-                    break;
-                i += 8;
-            }
+            i = AteOPrimeiroIncomum(d, i, n);
             if (i >= n)
                 break;
-            if (d[i] < 0x80) {
-                if (d[i] < 0x20 && d[i] != '\t' && d[i] != '\n' && d[i] != '\r')
-                    return NaoAdmitido(i, d[i]);
-                ++i;
-                continue;
-            }
+            if (d[i] < 0x80)
+                return NaoAdmitido(i, d[i]);
             const auto [c, tamanho] = Utf8(d + i, n - i);
             if (c == kInvalido) {
                 std::string bytes;
@@ -218,22 +245,37 @@ constexpr std::array<unsigned char, 256> kClasseNoNome = [] {
     return t;
 }();
 
-// A QName: a name without colons, or two joined by one. ASCII names, all
-// but every name of a manifest, in one pass over the table.
+// A QName: a name without colons, or two joined by one.
 bool NomeQualificado(std::string_view nome)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(nome.data());
-    unsigned classes = 0;
-    for (std::size_t i = 0; i < nome.size(); ++i)
-        classes |= kClasseNoNome[p[i]];
-    if (classes == 0)
-        return !nome.empty() && kNomeAscii[p[0]] == 2;
-    if (classes & 1u)
-        return false;
     const std::size_t dois = nome.find(':');
     if (dois == std::string_view::npos)
         return NomeSemPrefixo(nome);
     return NomeSemPrefixo(nome.substr(0, dois)) && NomeSemPrefixo(nome.substr(dois + 1));
+}
+
+// A name as pugixml keeps it, ended by a zero: whether it is a QName, and
+// its length and colon, found in the same pass. ASCII names, all but every
+// name of a manifest, go through the table alone.
+struct TNome {
+    bool Valido;
+    std::size_t Tamanho;
+    bool ComPrefixo;
+};
+
+TNome LeNome(const char* nome)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(nome);
+    unsigned classes = 0;
+    std::size_t i = 0;
+    for (; p[i]; ++i)
+        classes |= kClasseNoNome[p[i]];
+    const bool comPrefixo = classes & 2u;
+    if (classes == 0)
+        return {i > 0 && kNomeAscii[p[0]] == 2, i, false};
+    if (classes & 1u)
+        return {false, i, comPrefixo};
+    return {NomeQualificado(std::string_view(nome, i)), i, comPrefixo};
 }
 
 std::string_view Prefixo(std::string_view nome)
@@ -273,7 +315,7 @@ public:
 
 private:
     bool Arvore(pugi::xml_node raiz);
-    bool Elemento(pugi::xml_node elemento);
+    bool Elemento(pugi::xml_node elemento, bool comAtributos);
     bool Atributos(pugi::xml_node elemento);
     bool Declaracao(pugi::xml_node declaracao, pugi::xml_encoding codificacao);
     bool Texto(const char* texto);
@@ -291,6 +333,7 @@ private:
     const char* Base; // the parsed text
     const bool Referencias;
     TEscopo Escopo;
+    std::vector<bool> Entrados; // of each element open in the walk, whether it entered the scope
     std::vector<std::pair<std::string_view, std::string_view>> Nomes; // an element's attributes, reused
 };
 
@@ -356,17 +399,21 @@ bool TConferencia::Arvore(pugi::xml_node raiz)
 {
     pugi::xml_node n = raiz;
     for (;;) {
-        bool desce = false;
+        pugi::xml_node filho;
         switch (n.type()) {
-        case pugi::node_element:
-            if (!Elemento(n))
+        case pugi::node_element: {
+            const bool comAtributos = n.first_attribute();
+            if (!Elemento(n, comAtributos))
                 return false;
-            desce = n.first_child();
-            if (!desce && n.first_attribute())
+            filho = n.first_child();
+            if (filho)
+                Entrados.push_back(comAtributos);
+            else if (comAtributos)
                 Escopo.Sai();
             break;
+        }
         case pugi::node_pcdata:
-            if (!Texto(n.value()))
+            if (Referencias && !Texto(n.value()))
                 return false;
             break;
         case pugi::node_comment:
@@ -380,8 +427,8 @@ bool TConferencia::Arvore(pugi::xml_node raiz)
         default:
             break;
         }
-        if (desce) {
-            n = n.first_child();
+        if (filho) {
+            n = filho;
             continue;
         }
         for (;;) {
@@ -392,28 +439,35 @@ bool TConferencia::Arvore(pugi::xml_node raiz)
                 break;
             }
             n = n.parent();
-            if (n.first_attribute())
+            if (Entrados.back())
                 Escopo.Sai();
+            Entrados.pop_back();
         }
     }
 }
 
-bool TConferencia::Elemento(pugi::xml_node e)
+bool TConferencia::Elemento(pugi::xml_node e, bool comAtributos)
 {
-    const std::string_view nome = e.name();
-    if (!NomeQualificado(nome))
-        return Falhou(e.name(), "nome de elemento inválido: " + Citado(nome));
+    const char* texto = e.name();
+    const TNome lido = LeNome(texto);
+    const std::string_view nome(texto, lido.Tamanho);
+    if (!lido.Valido)
+        return Falhou(texto, "nome de elemento inválido: " + Citado(nome));
+    if (!comAtributos && !lido.ComPrefixo)
+        return !Referencias || Texto(e.value());
     Nomes.clear();
-    if (e.first_attribute()) {
+    if (comAtributos) {
         if (!Atributos(e))
             return false;
         Escopo.Entra(e);
     }
-    const std::string_view prefixo = Prefixo(nome);
-    if (prefixo == "xmlns")
-        return Falhou(e.name(), "o prefixo xmlns não pode nomear um elemento: " + Citado(nome));
-    if (!prefixo.empty() && !Escopo.Namespace(prefixo))
-        return Falhou(e.name(), "prefixo de namespace não declarado: " + Citado(prefixo));
+    if (lido.ComPrefixo) {
+        const std::string_view prefixo = Prefixo(nome);
+        if (prefixo == "xmlns")
+            return Falhou(nome.data(), "o prefixo xmlns não pode nomear um elemento: " + Citado(nome));
+        if (!Escopo.Namespace(prefixo))
+            return Falhou(nome.data(), "prefixo de namespace não declarado: " + Citado(prefixo));
+    }
     // Attributes of the same local name in the same namespace, under two
     // prefixes, are the same attribute twice.
     std::size_t comPrefixo = 0;
@@ -460,7 +514,7 @@ bool TConferencia::Elemento(pugi::xml_node e)
                 return repetido(primeiro->first, primeiro->second);
         }
     }
-    return Texto(e.value());
+    return !Referencias || Texto(e.value());
 }
 
 bool TConferencia::Atributos(pugi::xml_node e)
@@ -600,8 +654,6 @@ const char* Parada(const char* p)
 
 bool TConferencia::Texto(const char* t)
 {
-    if (!Referencias)
-        return true;
     for (const char* p = Parada(t); *p; p = Parada(p)) {
         if (*p == '&') {
             p = Referencia(p);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -268,6 +269,13 @@ bool TLeitor::LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, st
     pugi::xml_node codigo, nome;
     bool bom = true;
     ParaCadaFilho(Escopo, grupo, [&](pugi::xml_node filho) {
+        // Most children are the group's documents (infNFe, infCTe...): told
+        // apart by name before the namespace is asked.
+        const char* bruto = filho.name();
+        const char* dois = std::strchr(bruto, ':');
+        const std::string_view nomeLocal = dois ? dois + 1 : bruto;
+        if (nomeLocal != campoCodigo && nomeLocal != campoNome)
+            return true;
         const std::string_view local = Escopo.LocalEm(filho, kNamespaceMdfe);
         if (local == campoCodigo)
             bom = Unico(codigo, filho, local) && Campo(filho, m.Codigo);

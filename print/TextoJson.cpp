@@ -2,6 +2,21 @@
 
 #include "trip/Mensagem.h"
 
+#include <array>
+
+namespace {
+
+// The bytes that go out as they are: printable ASCII but the quote and the
+// backslash.
+constexpr std::array<bool, 256> kComoEsta = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t c = 0x20; c < 0x80; ++c)
+        t[c] = c != '"' && c != '\\';
+    return t;
+}();
+
+} // namespace
+
 void AcrescentaTextoJson(std::string& saida, std::string_view t)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -11,7 +26,7 @@ void AcrescentaTextoJson(std::string& saida, std::string_view t)
     while (i < t.size()) {
         // Plain ASCII goes in runs.
         std::size_t fim = i;
-        while (fim < t.size() && byte(fim) >= 0x20 && byte(fim) < 0x80 && byte(fim) != '"' && byte(fim) != '\\')
+        while (fim < t.size() && kComoEsta[byte(fim)])
             ++fim;
         if (fim > i) {
             saida.append(t.data() + i, fim - i);
