@@ -112,44 +112,115 @@ bool LeRegular(int fd, std::vector<char>& bytes, std::size_t& tamanho)
 
 using TVisitadas = std::set<std::pair<dev_t, ino_t>>;
 
-// Folders kept open at once, at most; the rest are read by path.
+// Folders kept open at once, at most; the rest are opened again, a name at
+// a time from the nearest one still open, when their documents are read.
 constexpr int kPastasAbertas = 128;
 std::atomic<int> gPastasAbertas{0};
 
 } // namespace
 
 // The very folder walked, not whatever bears its name when the documents
-// are read: opening by name in it also spares the system the whole path.
+// are read. Kept open while few are; otherwise opened again from the folder
+// above it, by its name there and never through a link, and checked to be
+// the same folder (device and inode) before anything in it is read.
 struct TPastaAberta {
     int Fd = -1;
-    explicit TPastaAberta(int fd) : Fd(fd) { ++gPastasAbertas; }
-    ~TPastaAberta()
-    {
-        ::close(Fd);
-        --gPastasAbertas;
-    }
+    std::shared_ptr<const TPastaAberta> Acima; // none for a folder given on the command line
+    std::string Nome;                          // in the folder above, or the path given
+    dev_t Dispositivo = 0;
+    ino_t Inode = 0;
+
+    TPastaAberta() = default;
     TPastaAberta(const TPastaAberta&) = delete;
     TPastaAberta& operator=(const TPastaAberta&) = delete;
+    ~TPastaAberta() { Fecha(); }
+
+    void Fecha()
+    {
+        if (Fd >= 0) {
+            ::close(Fd);
+            Fd = -1;
+            --gPastasAbertas;
+        }
+    }
 };
 
 namespace {
 
-void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocumento>& saida)
+constexpr const char* kPastaTrocada = "a pasta foi trocada enquanto era lida: nada nela é lido";
+
+// The folder opened and what it is; false with errno on failure, with errno
+// 0 when it is not the folder `esperada` says (device and inode).
+bool AbrePasta(int acima, const char* nome, bool seguirLink, int& fd, struct stat& st,
+               const struct stat* esperada = nullptr)
 {
-    DIR* d = ::opendir(pasta.c_str());
+    fd = ::openat(acima, nome, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (seguirLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || (esperada && (st.st_dev != esperada->st_dev || st.st_ino != esperada->st_ino))) {
+        const int e = errno;
+        ::close(fd);
+        fd = -1;
+        errno = esperada ? 0 : e;
+        return false;
+    }
+    return true;
+}
+
+// A descriptor of the folder to read in; `proprio` when the caller must
+// close it. -1 with errno when it cannot be opened, or with errno 0 when
+// what bears its name now is not the folder walked (a link, another one).
+int DescritorDaPasta(const TPastaAberta& p, bool& proprio)
+{
+    proprio = false;
+    if (p.Fd >= 0)
+        return p.Fd;
+    bool acimaProprio = false;
+    const int acima = p.Acima ? DescritorDaPasta(*p.Acima, acimaProprio) : AT_FDCWD;
+    if (acima < 0 && acima != AT_FDCWD)
+        return -1;
+    struct stat esperada {};
+    esperada.st_dev = p.Dispositivo;
+    esperada.st_ino = p.Inode;
+    int fd = -1;
+    struct stat st {};
+    // Given on the command line, a link is followed, as it was by the walk.
+    const bool ok = AbrePasta(acima, p.Nome.c_str(), !p.Acima, fd, st, &esperada);
+    const int e = errno;
+    if (acimaProprio)
+        ::close(acima);
+    if (!ok) {
+        errno = e == ELOOP || e == ENOTDIR ? 0 : e;
+        return -1;
+    }
+    proprio = true;
+    return fd;
+}
+
+// Walks the folder open at pasta->Fd (its path for the answers in
+// `caminhoDaPasta`): each entry examined and each subfolder opened by its
+// name in it, never through a link.
+void Percorre(const std::shared_ptr<TPastaAberta>& pasta, const std::string& caminhoDaPasta, TVisitadas& visitadas,
+              std::vector<TDocumento>& saida)
+{
+    // readdir takes a descriptor of its own: the folder's stays for openat.
+    const int paraLer = ::fcntl(pasta->Fd, F_DUPFD_CLOEXEC, 0);
+    DIR* d = paraLer >= 0 ? ::fdopendir(paraLer) : nullptr;
     if (!d) {
-        saida.push_back({pasta, TDocumento::TOrigem::ArquivoDaPasta,
-                         "não foi possível abrir a pasta: " + DescricaoDoErrno(errno)});
+        const int e = errno;
+        if (paraLer >= 0)
+            ::close(paraLer);
+        saida.push_back({caminhoDaPasta, TDocumento::TOrigem::ArquivoDaPasta,
+                         "não foi possível abrir a pasta: " + DescricaoDoErrno(e)});
         return;
     }
-    const std::string prefixo = pasta.back() == '/' ? pasta : pasta + "/";
-    std::vector<std::size_t> daqui; // this folder's documents, not its subfolders'
+    const std::string prefixo = caminhoDaPasta.back() == '/' ? caminhoDaPasta : caminhoDaPasta + "/";
     for (;;) {
         errno = 0;
         const dirent* e = ::readdir(d);
         if (!e) {
             if (errno != 0)
-                saida.push_back({pasta, TDocumento::TOrigem::ArquivoDaPasta,
+                saida.push_back({caminhoDaPasta, TDocumento::TOrigem::ArquivoDaPasta,
                                  "erro ao ler a pasta: " + DescricaoDoErrno(errno)});
             break;
         }
@@ -161,7 +232,7 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
         struct stat st {};
         const bool precisaStat = tipo == DT_UNKNOWN || tipo == DT_DIR;
         if (precisaStat) {
-            if (::lstat(caminho.c_str(), &st) != 0) {
+            if (::fstatat(pasta->Fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
                                  "não foi possível examinar: " + DescricaoDoErrno(errno)});
                 continue;
@@ -171,25 +242,38 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
         if (tipo == DT_LNK)
             continue; // links inside folders are not followed
         if (tipo == DT_DIR) {
-            if (visitadas.insert({st.st_dev, st.st_ino}).second)
-                Percorre(caminho, visitadas, saida);
+            if (!visitadas.insert({st.st_dev, st.st_ino}).second)
+                continue;
+            auto sub = std::make_shared<TPastaAberta>();
+            struct stat aberta {};
+            if (!AbrePasta(pasta->Fd, nome.c_str(), false, sub->Fd, aberta, &st)) {
+                if (errno == ELOOP)
+                    continue; // became a link since it was examined: not followed
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
+                                 errno == 0 ? std::string(kPastaTrocada)
+                                            : "não foi possível abrir a pasta: " + DescricaoDoErrno(errno)});
+                continue;
+            }
+            ++gPastasAbertas;
+            sub->Acima = pasta;
+            sub->Nome = nome;
+            sub->Dispositivo = aberta.st_dev;
+            sub->Inode = aberta.st_ino;
+            const std::size_t antes = saida.size();
+            Percorre(sub, caminho, visitadas, saida);
+            // Open while few are; past that its documents open it again.
+            const bool temDocumentos = std::any_of(saida.begin() + static_cast<std::ptrdiff_t>(antes), saida.end(),
+                                                   [&](const TDocumento& x) { return x.Pasta == sub; });
+            if (!temDocumentos || gPastasAbertas > kPastasAbertas)
+                sub->Fecha();
         } else if (TerminaEmXml(nome)) {
             if (tipo == DT_REG) {
-                daqui.push_back(saida.size());
-                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt, nullptr, nome});
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt, pasta, nome});
             } else {
-                if (!precisaStat && ::lstat(caminho.c_str(), &st) != 0)
+                if (!precisaStat && ::fstatat(pasta->Fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                     st.st_mode = S_IFIFO;
                 saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, DescricaoDoTipo(st.st_mode)});
             }
-        }
-    }
-    if (daqui.size() > 1 && gPastasAbertas < kPastasAbertas) {
-        const int fd = ::fcntl(::dirfd(d), F_DUPFD_CLOEXEC, 0);
-        if (fd >= 0) {
-            const auto aberta = std::make_shared<const TPastaAberta>(fd);
-            for (const std::size_t i : daqui)
-                saida[i].Pasta = aberta;
         }
     }
     ::closedir(d);
@@ -214,7 +298,22 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
         }
         TVisitadas visitadas{{st.st_dev, st.st_ino}};
         std::vector<TDocumento> daPasta;
-        Percorre(caminho.empty() ? "." : caminho, visitadas, daPasta);
+        const std::string nome = caminho.empty() ? "." : caminho;
+        auto raiz = std::make_shared<TPastaAberta>();
+        struct stat aberta {};
+        if (!AbrePasta(AT_FDCWD, nome.c_str(), true, raiz->Fd, aberta, &st)) {
+            daPasta.push_back({nome, TDocumento::TOrigem::ArquivoDaPasta,
+                               errno == 0 ? std::string(kPastaTrocada)
+                                          : "não foi possível abrir a pasta: " + DescricaoDoErrno(errno)});
+        } else {
+            ++gPastasAbertas;
+            raiz->Nome = nome;
+            raiz->Dispositivo = aberta.st_dev;
+            raiz->Inode = aberta.st_ino;
+            Percorre(raiz, nome, visitadas, daPasta);
+            if (gPastasAbertas > kPastasAbertas)
+                raiz->Fecha();
+        }
         AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos, "/");
     }
     return saida;
@@ -237,7 +336,21 @@ std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& byt
         flags |= O_NONBLOCK;
     if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta)
         flags |= O_NOFOLLOW;
-    const int fd = d.Pasta ? ::openat(d.Pasta->Fd, d.Nome.c_str(), flags) : ::open(d.Caminho.c_str(), flags);
+    int fd = -1;
+    if (d.Pasta) {
+        // In the folder walked, by the name found there: never by its path.
+        bool proprio = false;
+        const int pasta = DescritorDaPasta(*d.Pasta, proprio);
+        if (pasta < 0)
+            return errno == 0 ? std::string(kPastaTrocada) : "não foi possível abrir a pasta: " + DescricaoDoErrno(errno);
+        fd = ::openat(pasta, d.Nome.c_str(), flags);
+        const int e = errno;
+        if (proprio)
+            ::close(pasta);
+        errno = e;
+    } else {
+        fd = ::open(d.Caminho.c_str(), flags);
+    }
     if (fd < 0)
         return DescricaoDoErrno(errno);
     if (d.Origem == TDocumento::TOrigem::ArquivoDaPasta) {

@@ -138,6 +138,42 @@ TEST_F(Pasta, FifoDentroDePastaNuncaAbertoNaLinhaDeComandoSim)
     EXPECT_EQ(vazias, std::vector<std::string>{"vazia"});
 }
 
+// Folders swapped for links between the walk and the reading: what is read
+// is the folder walked, or nothing, never what the link leads to; with more
+// folders than are kept open, some are opened again by name and refuse.
+TEST_F(Pasta, PastaTrocadaPorLinkNaoEhSeguida)
+{
+    Cria("fora/doc.xml");
+    std::ofstream("fora/doc.xml") << "de fora";
+    constexpr int kPastas = 140;
+    for (int i = 0; i < kPastas; ++i)
+        std::ofstream((fs::create_directories("p/s" + std::to_string(i)), "p/s" + std::to_string(i) + "/doc.xml"))
+            << "de dentro";
+    std::vector<std::string> vazias;
+    const std::vector<TDocumento> d = ListaDocumentos({"p"}, vazias);
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(kPastas));
+    for (int i = 0; i < kPastas; ++i) {
+        const std::string s = "p/s" + std::to_string(i);
+        fs::rename(s, s + "-antes");
+        fs::create_directory_symlink(raiz / "fora", s);
+    }
+    int lidos = 0, recusados = 0;
+    std::vector<char> bytes;
+    for (const TDocumento& x : d) {
+        std::size_t tamanho = 0;
+        const std::optional<std::string> falha = LeArquivo(x, bytes, tamanho);
+        if (falha) {
+            EXPECT_EQ(*falha, "a pasta foi trocada enquanto era lida: nada nela é lido") << x.Caminho;
+            ++recusados;
+        } else {
+            EXPECT_EQ(std::string(bytes.data(), tamanho), "de dentro") << x.Caminho;
+            ++lidos;
+        }
+    }
+    EXPECT_GT(lidos, 0);
+    EXPECT_GT(recusados, 0);
+}
+
 #endif
 
 #ifdef _WIN32

@@ -733,11 +733,15 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(j.codigo, 0);
 }
 
-TEST_F(PastaTemporaria, PastaSemDocumentoEEntradaQueNaoSeExaminaSaoErros)
+TEST_F(PastaTemporaria, PastaSemDocumentoEErroEPastaFundaLida)
 {
     fs::create_directories(pasta / "vazia");
     Escreve("vazia/leia-me.txt", "nada");
-    // A path longer than the system takes: the entry cannot be examined.
+    const Execucao v = Executa({"xml", "vazia"}, pasta);
+    EXPECT_EQ(v.erro.substr(0, v.erro.find('\n') + 1), "trevandor-percurso: nenhum documento em vazia\n");
+    EXPECT_EQ(v.codigo, 2);
+    // A path longer than the system takes: the walk opens each folder in the
+    // one above, so the document at the bottom is read all the same.
     fs::create_directories(pasta / "funda");
     int fd = open((pasta / "funda").c_str(), O_RDONLY | O_DIRECTORY);
     const std::string nome(200, 'n');
@@ -747,16 +751,24 @@ TEST_F(PastaTemporaria, PastaSemDocumentoEEntradaQueNaoSeExaminaSaoErros)
         close(fd);
         fd = proximo;
     }
+    const std::string documento = MdfeCom("RS", "SC", "");
+    const int arquivo = openat(fd, "fundo.xml", O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(write(arquivo, documento.data(), documento.size()), static_cast<ssize_t>(documento.size()));
+    close(arquivo);
     close(fd);
-    const Execucao r = Executa({"xml", "vazia", "funda"}, pasta);
-    EXPECT_EQ(r.erro.substr(0, r.erro.find('\n') + 1), "trevandor-percurso: nenhum documento em vazia\n");
-    EXPECT_NE(r.saida.find(": erro: não foi possível examinar: nome longo demais\n"), std::string::npos) << r.saida;
-    EXPECT_EQ(r.codigo, 2);
+    const Execucao r = Executa({"xml", "funda"}, pasta);
+    std::string caminho = "funda";
+    for (int i = 0; i < 25; ++i)
+        caminho += "/" + nome;
+    EXPECT_EQ(r.saida, caminho + "/fundo.xml: " + kValido + "\n") << r.erro;
+    EXPECT_EQ(r.codigo, 0);
     // remove_all cannot reach that deep either; undo it a level at a time.
     const std::function<void(int, int)> remove = [&](int pai, int niveis) {
         const int fd = openat(pai, nome.c_str(), O_RDONLY | O_DIRECTORY);
         if (niveis > 1)
             remove(fd, niveis - 1);
+        if (niveis == 1)
+            unlinkat(fd, "fundo.xml", 0);
         close(fd);
         EXPECT_EQ(unlinkat(pai, nome.c_str(), AT_REMOVEDIR), 0);
     };
