@@ -198,7 +198,7 @@ const trabalhador = new Worker(new URL('trabalhador.js', import.meta.url), { typ
 await new Promise((pronto) => trabalhador.addEventListener('message', (e) => e.data.tipo === 'pronto' && pronto(),
                                                              { once: true }));
 let lote = 0;
-let resultados = [];
+let contagem = {};
 let inicio = 0;
 
 const TITULOS = ['Arquivo', 'Resposta', 'Percurso'];
@@ -213,11 +213,12 @@ trabalhador.addEventListener('message', (e) => {
         return;
     const corpo = $('linhas');
     const fragmento = document.createDocumentFragment();
-    for (const { nome, json } of m.linhas) {
-        resultados.push({ nome, json });
+    for (const { nome, json: texto } of m.linhas) {
+        const json = JSON.parse(texto);
+        contagem[json.resultado] = (contagem[json.resultado] || 0) + 1;
         const tr = document.createElement('tr');
         tr.dataset.resultado = json.resultado;
-        tr.dataset.json = JSON.stringify(json);
+        tr.dataset.json = texto; // the answer's one copy
         for (const [k, texto] of [nome, frase(json), viagem(json)].entries()) {
             const td = document.createElement('td');
             td.textContent = texto;
@@ -230,7 +231,7 @@ trabalhador.addEventListener('message', (e) => {
     $('progresso').max = Math.max(m.total, 1);
     $('progresso').value = m.feitos;
     if (m.feitos === m.total) {
-        const conta = (r) => resultados.filter((x) => x.json.resultado === r).length;
+        const conta = (r) => contagem[r] || 0;
         $('contagem').textContent = `${m.total} documento(s): ${conta('valido')} válido(s), ${conta('invalido')} `
             + `inválido(s), ${conta('nao_verificado')} não verificado(s), ${conta('erro')} erro(s)`;
         $('exportar').disabled = m.total === 0;
@@ -256,7 +257,7 @@ const antes = (a, b) => {
 function verifica(arquivos) {
     inicio = performance.now();
     ++lote;
-    resultados = [];
+    contagem = {};
     $('linhas').replaceChildren();
     delete document.body.dataset.verificados;
     $('exportar').disabled = true;
@@ -280,19 +281,33 @@ $('escolhe-pasta').addEventListener('change', (e) => {
 });
 
 // Dropped files, and the *.xml files of dropped folders, found recursively.
+// An entry the browser cannot read is a row of its own, with why.
+const motivo = (erro) => erro?.message || erro?.name || String(erro);
 async function doItem(entrada, caminho, saida) {
+    const nome = caminho + entrada.name;
     if (entrada.isFile) {
-        if (caminho === '' || /\.xml$/i.test(entrada.name))
-            saida.push({ nome: caminho + entrada.name, arquivo: await new Promise((ok, erro) => entrada.file(ok, erro)) });
+        if (caminho === '' || /\.xml$/i.test(entrada.name)) {
+            try {
+                saida.push({ nome, arquivo: await new Promise((ok, erro) => entrada.file(ok, erro)) });
+            } catch (erro) {
+                saida.push({ nome, arquivo: null, erro: motivo(erro) });
+            }
+        }
         return;
     }
     const leitor = entrada.createReader();
     for (;;) {
-        const parte = await new Promise((ok, erro) => leitor.readEntries(ok, erro));
+        let parte;
+        try {
+            parte = await new Promise((ok, erro) => leitor.readEntries(ok, erro));
+        } catch (erro) {
+            saida.push({ nome: nome + '/', arquivo: null, erro: 'a pasta não pôde ser lida: ' + motivo(erro) });
+            return;
+        }
         if (parte.length === 0)
             break;
         for (const e of parte)
-            await doItem(e, caminho + entrada.name + '/', saida);
+            await doItem(e, nome + '/', saida);
     }
 }
 const zona = $('zona');
@@ -316,14 +331,22 @@ zona.addEventListener('drop', async (e) => {
 $('so-problemas').addEventListener('change', (e) => $('tabela').classList.toggle('so-problemas', e.target.checked));
 
 // CSV as spreadsheets here open it: ";" between fields, UTF-8 with its mark.
+// A cell that a spreadsheet would take for a formula (a file named
+// "=HYPERLINK(…).xml") starts with an apostrophe, as spreadsheet guidance
+// says: it shows as text.
+export const celulaCsv = (t) => {
+    const texto = /^[=+\-@\t\r]/.test(t) ? "'" + t : t;
+    return /[";\n\r]/.test(texto) ? `"${texto.replace(/"/g, '""')}"` : texto;
+};
 $('exportar').addEventListener('click', () => {
-    const campo = (t) => /[";\n\r]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t;
     const soProblemas = $('so-problemas').checked;
     const linhas = [['arquivo', 'resultado', 'resposta', 'percurso']];
-    for (const { nome, json } of resultados)
+    for (const tr of $('linhas').rows) {
+        const json = JSON.parse(tr.dataset.json);
         if (!soProblemas || json.resultado === 'invalido' || json.resultado === 'erro')
-            linhas.push([nome, json.resultado, frase(json), viagem(json)]);
-    const texto = '\ufeff' + linhas.map((l) => l.map(campo).join(';')).join('\r\n') + '\r\n';
+            linhas.push([tr.cells[0].textContent, json.resultado, frase(json), viagem(json)]);
+    }
+    const texto = '\ufeff' + linhas.map((l) => l.map(celulaCsv).join(';')).join('\r\n') + '\r\n';
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([texto], { type: 'text/csv;charset=utf-8' }));
     a.download = 'trevandor-percurso.csv';

@@ -12,24 +12,41 @@ pronto.then(() => postMessage({ tipo: 'pronto' }));
 // Reading a file from the browser's storage is a round trip: many at once,
 // in order.
 const ADIANTE = 16;
-const le = (arquivo) => (arquivo.size > MAIOR_DOCUMENTO ? arquivo.slice(0, MAIOR_DOCUMENTO + 1) : arquivo).arrayBuffer();
+// A read that fails is answered when its turn comes, not as it fails.
+const le = (arquivo) => {
+    const leitura = arquivo
+        ? (arquivo.size > MAIOR_DOCUMENTO ? arquivo.slice(0, MAIOR_DOCUMENTO + 1) : arquivo).arrayBuffer()
+        : Promise.resolve(new ArrayBuffer(0));
+    leitura.catch(() => {});
+    return leitura;
+};
 
+// Each batch sent replaces the one before: an older loop stops at its next
+// document. Files that cannot be read become rows of their own.
+let atual = 0;
 onmessage = async (evento) => {
     const trevandor = await pronto;
     const { lote, arquivos } = evento.data;
+    atual = lote;
     const leituras = arquivos.slice(0, ADIANTE).map((a) => le(a.arquivo));
     let linhas = [];
     let ultimoEnvio = performance.now();
     for (let i = 0; i < arquivos.length; ++i) {
+        if (lote !== atual)
+            return;
         if (i + ADIANTE < arquivos.length)
             leituras.push(le(arquivos[i + ADIANTE].arquivo));
-        const { nome } = arquivos[i];
+        const { nome, erro: naoLido } = arquivos[i];
         let json;
         try {
-            json = trevandor.avalia(new Uint8Array(await leituras[i]));
+            if (naoLido)
+                throw new Error(naoLido);
+            json = trevandor.avaliaTexto(new Uint8Array(await leituras[i]));
         } catch (erro) {
-            json = { versao_saida: 1, resultado: 'erro', mensagem: 'não foi possível ler: ' + erro.message };
+            json = JSON.stringify({ versao_saida: 1, resultado: 'erro', mensagem: 'não foi possível ler: ' + erro.message });
         }
+        if (lote !== atual)
+            return;
         leituras[i] = null;
         linhas.push({ nome, json });
         if (performance.now() - ultimoEnvio > 100 || i + 1 === arquivos.length) {

@@ -10,19 +10,28 @@ export async function carregaTrevandor() {
         m.stringToUTF8(s, p, n);
         return p;
     };
-    // As snprintf: the first call says how long the answer is.
+    // As snprintf: an answer that fits is had in one call (they are short:
+    // a quote from a document is at most 200 characters); a longer one says
+    // its length, and a second call takes it. Null on a negative code.
+    let cabe = 65536;
+    let area = m._malloc(cabe);
     const resposta = (chama) => {
-        const n = chama(0, 0);
+        const n = chama(area, cabe);
         if (n < 0)
-            return null;
-        const p = m._malloc(n + 1);
-        try {
-            chama(p, n + 1);
-            return m.UTF8ToString(p, n);
-        } finally {
-            m._free(p);
+            return { codigo: n };
+        if (n >= cabe) {
+            m._free(area);
+            cabe = n + 1;
+            area = m._malloc(cabe);
+            chama(area, cabe);
         }
+        return { texto: m.UTF8ToString(area, n) };
     };
+    // What the module could not answer, as an answer of its own.
+    const FALHAS = { '-2': 'argumento inválido', '-3': 'memória insuficiente', '-4': 'resposta grande demais',
+                     '-5': 'falha interna' };
+    const falha = (codigo) => ({ versao_saida: 1, resultado: 'erro',
+                                 mensagem: `${FALHAS[codigo] || 'falha'} no módulo (código ${codigo})` });
     const TRV_MAIOR_MENSAGEM = 661;
 
     return {
@@ -49,23 +58,31 @@ export async function carregaTrevandor() {
         sugere(ini, fim) {
             const i = texto(ini), f = texto(fim);
             try {
-                return JSON.parse(resposta((p, cap) => m._trv_sugere(i, f, p, cap)));
+                const r = resposta((p, cap) => m._trv_sugere(i, f, p, cap));
+                return r.texto === undefined ? null : JSON.parse(r.texto);
             } finally {
                 m._free(i);
                 m._free(f);
             }
         },
 
-        // One document's bytes, judged as `trevandor-percurso xml --json`
-        // judges a file (without "arquivo").
-        avalia(bytes) {
+        // One document's bytes, judged once as `trevandor-percurso xml
+        // --json` judges a file (without "arquivo"): the answer's JSON text,
+        // or an error of its own when the module fails.
+        avaliaTexto(bytes) {
             const p = m._malloc(Math.max(bytes.length, 1));
+            if (!p)
+                return JSON.stringify(falha(-3));
             try {
                 m.HEAPU8.set(bytes, p);
-                return JSON.parse(resposta((saida, cap) => m._trv_avalia_mdfe(p, bytes.length, saida, cap)));
+                const r = resposta((saida, cap) => m._trv_avalia_mdfe(p, bytes.length, saida, cap));
+                return r.texto === undefined ? JSON.stringify(falha(r.codigo)) : r.texto;
             } finally {
                 m._free(p);
             }
+        },
+        avalia(bytes) {
+            return JSON.parse(this.avaliaTexto(bytes));
         },
     };
 }

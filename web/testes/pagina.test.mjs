@@ -200,9 +200,12 @@ test('the committed MDF-e files, chosen: each row as the native program answers'
 });
 
 test('files dropped on the page, and the CSV export', async () => {
-    const { contexto, pagina } = await abre();
+    const { contexto, pagina, erros } = await abre();
     const soltos = ['invalido-elo.xml', 'valido-mdfeProc.xml', 'aereo.xml'];
     const conteudos = soltos.map((f) => readFileSync(path.join(FIXTURES, f), 'latin1'));
+    // A name and a sigla that a spreadsheet would take for formulas.
+    soltos.push('=HYPERLINK(1).xml');
+    conteudos.push(readFileSync(path.join(FIXTURES, 'valido-mdfeProc.xml'), 'latin1').replace('<UFIni>RS', '<UFIni>=2+5'));
     const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
         const dt = new DataTransfer();
         nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n,
@@ -210,7 +213,7 @@ test('files dropped on the page, and the CSV export', async () => {
         return dt;
     }, [soltos, conteudos]);
     await pagina.dispatchEvent('#zona', 'drop', { dataTransfer: transferencia });
-    await pagina.waitForSelector('body[data-verificados="3"]', { timeout: ESPERA });
+    await pagina.waitForSelector('body[data-verificados="4"]', { timeout: ESPERA });
     const nomes = await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent));
     assert.deepEqual(nomes, [...soltos].sort());
 
@@ -219,9 +222,38 @@ test('files dropped on the page, and the CSV export', async () => {
     const csv = readFileSync(await download.path(), 'utf8');
     assert.ok(csv.startsWith('\ufeffarquivo;resultado;resposta;percurso\r\n'));
     const linhas = csv.slice(1).trim().split('\r\n');
-    assert.equal(linhas.length, 4);
-    assert.equal(linhas[2], 'invalido-elo.xml;invalido;A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.;RS → SC → PR → RJ → MG');
-    assert.equal(linhas[3], 'valido-mdfeProc.xml;valido;O Percurso informado é VÁLIDO !;RS → SC → PR → SP');
+    assert.equal(linhas.length, 5);
+    assert.equal(linhas[1], "'=HYPERLINK(1).xml;erro;\"erro: UF desconhecida no documento: \"\"=2+5\"\" em UFIni\";'=2+5 → SC → PR → SP");
+    assert.equal(linhas[3], 'invalido-elo.xml;invalido;A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.;RS → SC → PR → RJ → MG');
+    assert.equal(linhas[4], 'valido-mdfeProc.xml;valido;O Percurso informado é VÁLIDO !;RS → SC → PR → SP');
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
+// What the browser cannot read is a row of its own, and a batch chosen
+// while another runs replaces it: only the newer's rows, counted once.
+test('an unreadable entry is a row, and a new batch replaces the one running', async () => {
+    const { contexto, pagina, erros } = await abre();
+    await pagina.evaluate(() => {
+        const falha = { isFile: true, name: 'sumiu.xml', file: (ok, erro) => erro(new DOMException('lido não', 'NotFoundError')) };
+        const pasta = { isFile: false, name: 'trancada', createReader: () => ({ readEntries: (ok, erro) => erro(new DOMException('sem acesso', 'SecurityError')) }) };
+        const item = (entrada) => ({ webkitGetAsEntry: () => entrada });
+        const evento = new Event('drop');
+        evento.dataTransfer = { items: [item(falha), item(pasta)], files: [] };
+        document.getElementById('zona').dispatchEvent(evento);
+    });
+    await pagina.waitForSelector('body[data-verificados="2"]', { timeout: ESPERA });
+    const linhas = await pagina.$$eval('#linhas tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    assert.deepEqual(linhas, [['sumiu.xml', 'erro: não foi possível ler: lido não', ''],
+                              ['trancada/', 'erro: não foi possível ler: a pasta não pôde ser lida: sem acesso', '']]);
+    // Many files, then one: the first batch stops; its rows never mix in.
+    const muitos = fixtures.map((f) => path.join(FIXTURES, f));
+    await pagina.setInputFiles('#escolhe-arquivos', [...muitos, ...muitos, ...muitos]);
+    await pagina.setInputFiles('#escolhe-arquivos', [path.join(FIXTURES, 'aereo.xml')]);
+    await pagina.waitForSelector('body[data-verificados="1"]', { timeout: ESPERA });
+    assert.deepEqual(await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent)), ['aereo.xml']);
+    assert.equal(await pagina.textContent('#contagem'), '1 documento(s): 0 válido(s), 0 inválido(s), 1 não verificado(s), 0 erro(s)');
+    assert.deepEqual(erros, []);
     await contexto.close();
 });
 
