@@ -53,9 +53,9 @@ unsigned TarefasPadrao(unsigned teto = 8);
 #ifdef _WIN32
 // Windows' side, reached by the tests. --------------------------------------
 
-// Whether a folder walk passes over an entry: symbolic links and mount
-// points (junctions) only. Other reparse points (deduplicated, compressed,
-// cloud files) are plain files and folders.
+// Whether a folder walk passes over an entry: every name surrogate
+// (symbolic links, junctions, and the like of other systems). Other reparse
+// points (deduplicated, compressed, cloud files) are plain files and folders.
 bool PulaNaVarredura(unsigned long atributos, unsigned long etiqueta);
 
 // Where the names inside a folder given begin: the folder and a separator,
@@ -63,9 +63,14 @@ bool PulaNaVarredura(unsigned long atributos, unsigned long etiqueta);
 // current folder, as Windows takes it, not its root).
 std::string PrefixoDaPasta(const std::string& pasta);
 
-// A path as the system takes it, in UTF-16; from 248 characters on, whole
-// and in the "\\?\" form, which has no length limit.
+// A path as the system takes it, in UTF-16; when the whole path it names
+// (the current folder's included) has 248 characters or more, that whole
+// path in the "\\?\" form, which has no length limit.
 std::wstring CaminhoDoSistema(const std::string& caminho);
+
+// A whole path in the "\\?\" form: "\\.\" becomes "\\?\", a share
+// "\\?\UNC\".
+std::wstring FormaLonga(const std::wstring& inteiro);
 #endif
 
 // What the platforms' sides share. ------------------------------------------

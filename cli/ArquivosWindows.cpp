@@ -1,8 +1,10 @@
 // Files and folders on Windows: names are UTF-8 here and UTF-16 for the
 // system, so any name works (a folder "Manifestos Março" included), at any
-// length; links and junctions met inside folders are not followed, and a
-// folder reached again is known by its volume and file index, as Windows
-// has no inode.
+// length; links, junctions and every other name surrogate met inside
+// folders are not followed, and a folder reached again is known by its
+// volume and 128-bit file id, as Windows has no inode. A folder's documents
+// are opened by the folder's whole path in the long form (no device names,
+// no length limit) and, once open, checked to lie in the very folder walked.
 
 #include "cli/Arquivos.h"
 
@@ -11,8 +13,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <set>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -69,28 +73,92 @@ bool LeHandle(HANDLE h, std::vector<char>& bytes, std::size_t& tamanho)
 // at MAX_PATH - 12.
 constexpr std::size_t kCaminhoCurto = MAX_PATH - 12;
 
-using TIdentidade = std::tuple<DWORD, DWORD, DWORD>; // volume, index high, index low
+// Volume and file id: the 128-bit id where the system has it (ReFS and some
+// servers keep the 64-bit index unique no longer), else the 64-bit index.
+using TIdentidade = std::pair<ULONGLONG, std::array<unsigned char, 16>>;
 using TVisitadas = std::set<TIdentidade>;
 
-std::optional<TIdentidade> Identidade(const std::string& caminho)
+std::optional<TIdentidade> Identidade(HANDLE h)
 {
-    const HANDLE h = CreateFileW(CaminhoDoSistema(caminho).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+    FILE_ID_INFO id{};
+    if (GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
+        TIdentidade i{id.VolumeSerialNumber, {}};
+        std::memcpy(i.second.data(), id.FileId.Identifier, 16);
+        return i;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = GetFileInformationByHandle(h, &info);
-    CloseHandle(h);
-    if (!ok)
+    if (!GetFileInformationByHandle(h, &info))
         return std::nullopt;
-    return TIdentidade{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    TIdentidade i{info.dwVolumeSerialNumber, {}};
+    const ULONGLONG indice = (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    std::memcpy(i.second.data(), &indice, sizeof indice);
+    return i;
 }
 
-void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocumento>& saida)
+// Where an open handle really is, resolved through every link and junction
+// on its way ("\\?\C:\..."); empty when the system cannot say.
+std::wstring CaminhoFinal(HANDLE h)
+{
+    std::wstring w(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(h, w.data(), static_cast<DWORD>(w.size()), FILE_NAME_NORMALIZED);
+        if (n == 0)
+            return {};
+        if (n < w.size()) {
+            w.resize(n);
+            return w;
+        }
+        w.resize(n + 1);
+    }
+}
+
+bool MesmoCaminho(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size()
+        && CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+constexpr const char* kPastaTrocada = "a pasta foi trocada enquanto era lida: nada nela é lido";
+
+} // namespace
+
+// A folder walked: its whole path in the long form and its identity.
+// Nothing is kept open between the walk and the reading.
+struct TPastaAberta {
+    std::wstring Sistema;
+    TIdentidade Id;
+};
+
+namespace {
+
+// The folder at `sistema` opened to be known: its identity and where it
+// really is. Inside folders a name surrogate is not entered.
+std::optional<std::pair<TIdentidade, std::wstring>> ExaminaPasta(const std::wstring& sistema, bool dentroDePasta)
+{
+    const HANDLE h = CreateFileW(sistema.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | (dentroDePasta ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const std::optional<TIdentidade> id = Identidade(h);
+    std::wstring final = CaminhoFinal(h);
+    if (!final.empty() && final.back() == L'\\')
+        final.pop_back(); // a drive's root, written as its documents' folder is
+    const DWORD e = GetLastError();
+    CloseHandle(h);
+    SetLastError(e);
+    if (!id)
+        return std::nullopt;
+    return std::pair{*id, std::move(final)};
+}
+
+void Percorre(const std::shared_ptr<const TPastaAberta>& pastaAberta, const std::string& pasta, TVisitadas& visitadas,
+              std::vector<TDocumento>& saida)
 {
     const std::string prefixo = PrefixoDaPasta(pasta);
     WIN32_FIND_DATAW item;
-    const HANDLE busca = FindFirstFileW(CaminhoDoSistema(prefixo + "*").c_str(), &item);
+    const HANDLE busca = FindFirstFileW((pastaAberta->Sistema + L"\\*").c_str(), &item);
     if (busca == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
         if (e != ERROR_FILE_NOT_FOUND)
@@ -107,14 +175,18 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
         if (PulaNaVarredura(item.dwFileAttributes, item.dwReserved0))
             continue; // links and junctions inside folders are not followed
         if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            const std::optional<TIdentidade> id = Identidade(caminho);
-            if (!id)
+            auto sub = std::make_shared<TPastaAberta>();
+            sub->Sistema = pastaAberta->Sistema + L"\\" + nomeLargo;
+            const auto examinada = ExaminaPasta(sub->Sistema, true);
+            if (!examinada) {
                 saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
                                  "não foi possível examinar: " + DescricaoDoErro(GetLastError())});
-            else if (visitadas.insert(*id).second)
-                Percorre(caminho, visitadas, saida);
+            } else if (visitadas.insert(examinada->first).second) {
+                sub->Id = examinada->first;
+                Percorre(sub, caminho, visitadas, saida);
+            }
         } else if (TerminaEmXml(nome)) {
-            saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt});
+            saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::nullopt, pastaAberta, nome});
         }
     } while (FindNextFileW(busca, &item));
     const DWORD e = GetLastError();
@@ -127,8 +199,7 @@ void Percorre(const std::string& pasta, TVisitadas& visitadas, std::vector<TDocu
 
 bool PulaNaVarredura(unsigned long atributos, unsigned long etiqueta)
 {
-    return (atributos & FILE_ATTRIBUTE_REPARSE_POINT)
-        && (etiqueta == IO_REPARSE_TAG_SYMLINK || etiqueta == IO_REPARSE_TAG_MOUNT_POINT);
+    return (atributos & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(etiqueta);
 }
 
 std::string PrefixoDaPasta(const std::string& pasta)
@@ -143,10 +214,10 @@ std::string PrefixoDaPasta(const std::string& pasta)
 std::wstring CaminhoDoSistema(const std::string& caminho)
 {
     std::wstring w = Largo(caminho);
-    if (w.size() < kCaminhoCurto || w.rfind(L"\\\\?\\", 0) == 0)
+    if (w.rfind(L"\\\\?\\", 0) == 0)
         return w;
-    // The long form takes no relative part, no "/" and no "..": the whole
-    // path first, as Windows would have made it.
+    // The whole path decides, as Windows would make it: a short name in a
+    // deep current folder is a long path too.
     DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
     if (n == 0)
         return w;
@@ -155,8 +226,18 @@ std::wstring CaminhoDoSistema(const std::string& caminho)
     if (n == 0 || n >= inteiro.size())
         return w;
     inteiro.resize(n);
+    if (inteiro.size() < kCaminhoCurto)
+        return w;
+    return FormaLonga(inteiro);
+}
+
+std::wstring FormaLonga(const std::wstring& inteiro)
+{
+    // The long form takes no relative part, no "/" and no "..": a whole path.
     if (inteiro.rfind(L"\\\\?\\", 0) == 0)
         return inteiro;
+    if (inteiro.rfind(L"\\\\.\\", 0) == 0) // \\.\device\…: the same namespace
+        return L"\\\\?\\" + inteiro.substr(4);
     if (inteiro.rfind(L"\\\\", 0) == 0) // \\server\share\…
         return L"\\\\?\\UNC\\" + inteiro.substr(2);
     return L"\\\\?\\" + inteiro;
@@ -176,11 +257,30 @@ std::vector<TDocumento> ListaDocumentos(const std::vector<std::string>& caminhos
             saida.push_back({caminho, TDocumento::TOrigem::Arquivo, std::nullopt});
             continue;
         }
+        // The folder given, whole and in the long form: the names inside it
+        // are appended to it, never read by Windows as device names.
+        auto raiz = std::make_shared<TPastaAberta>();
+        const std::wstring dado = Largo(caminho.empty() ? "." : caminho);
+        DWORD n = GetFullPathNameW(dado.c_str(), 0, nullptr, nullptr);
+        std::wstring inteiro(n, L'\0');
+        n = n ? GetFullPathNameW(dado.c_str(), n, inteiro.data(), nullptr) : 0;
+        inteiro.resize(n);
+        while (inteiro.size() > 3 && (inteiro.back() == L'\\' || inteiro.back() == L'/'))
+            inteiro.pop_back();
+        raiz->Sistema = FormaLonga(inteiro);
+        if (!raiz->Sistema.empty() && raiz->Sistema.back() == L'\\')
+            raiz->Sistema.pop_back(); // "C:\\": the root, written without its separator here
         TVisitadas visitadas;
-        if (const std::optional<TIdentidade> id = Identidade(caminho))
-            visitadas.insert(*id);
         std::vector<TDocumento> daPasta;
-        Percorre(caminho, visitadas, daPasta);
+        const bool unidade = !raiz->Sistema.empty() && raiz->Sistema.back() == L':';
+        if (const auto examinada = ExaminaPasta(unidade ? raiz->Sistema + L"\\" : raiz->Sistema, false)) {
+            visitadas.insert(examinada->first);
+            raiz->Id = examinada->first;
+            Percorre(raiz, caminho, visitadas, daPasta);
+        } else {
+            daPasta.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
+                               "não foi possível abrir a pasta: " + DescricaoDoErro(GetLastError())});
+        }
         AcrescentaPasta(saida, std::move(daPasta), caminho, semDocumentos, "/\\");
     }
     return saida;
@@ -196,14 +296,54 @@ std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& byt
             return DescricaoDoErro(GetLastError());
         return std::nullopt;
     }
-    const HANDLE h = CreateFileW(CaminhoDoSistema(d.Caminho).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool daPasta = d.Pasta != nullptr;
+    const std::wstring sistema = daPasta ? d.Pasta->Sistema + L"\\" + Largo(d.Nome) : CaminhoDoSistema(d.Caminho);
+    // A folder's document is read only from the folder walked: that folder
+    // is held (it cannot be renamed or removed meanwhile) and must be the
+    // same, and the document opened by its path must lie in it, not where a
+    // link or a junction put in the way since leads.
+    HANDLE pasta = INVALID_HANDLE_VALUE;
+    if (daPasta) {
+        const std::wstring& p = d.Pasta->Sistema;
+        pasta = CreateFileW((p.back() == L':' ? p + L"\\" : p).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (pasta == INVALID_HANDLE_VALUE)
+            return "não foi possível abrir a pasta: " + DescricaoDoErro(GetLastError());
+        if (Identidade(pasta) != std::optional<TIdentidade>(d.Pasta->Id)) {
+            CloseHandle(pasta);
+            return std::string(kPastaTrocada);
+        }
+    }
+    struct TFecha {
+        HANDLE H;
+        ~TFecha()
+        {
+            if (H != INVALID_HANDLE_VALUE)
+                CloseHandle(H);
+        }
+    } fechaPasta{pasta};
+    const HANDLE h = CreateFileW(sistema.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | (daPasta ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
-        const DWORD atributos = GetFileAttributesW(CaminhoDoSistema(d.Caminho).c_str());
+        const DWORD atributos = GetFileAttributesW(sistema.c_str());
         if (e == ERROR_ACCESS_DENIED && atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY))
             return std::string("é uma pasta");
         return DescricaoDoErro(e);
+    }
+    if (daPasta) {
+        FILE_ATTRIBUTE_TAG_INFO etiqueta{};
+        const bool link = GetFileInformationByHandleEx(h, FileAttributeTagInfo, &etiqueta, sizeof etiqueta)
+            && PulaNaVarredura(etiqueta.FileAttributes, etiqueta.ReparseTag);
+        std::wstring final = CaminhoFinal(h), final_da_pasta = CaminhoFinal(pasta);
+        if (!final_da_pasta.empty() && final_da_pasta.back() == L'\\')
+            final_da_pasta.pop_back();
+        const std::size_t barra = final.find_last_of(L'\\');
+        if (link || (!final.empty() && !final_da_pasta.empty()
+                     && (barra == std::wstring::npos || !MesmoCaminho(final.substr(0, barra), final_da_pasta)))) {
+            CloseHandle(h);
+            return std::string(link ? "é um link simbólico (dentro de pastas, links não são seguidos)" : kPastaTrocada);
+        }
     }
     const DWORD tipo = GetFileType(h);
     LARGE_INTEGER tamanhoNoDisco{};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -178,9 +179,9 @@ TEST_F(Pasta, PastaTrocadaPorLinkNaoEhSeguida)
 
 #ifdef _WIN32
 
-// Only links and junctions are passed over; the other reparse points are
-// the user's documents and folders.
-TEST(ArquivosWindows, SoLinksEJuncoesFicamDeFora)
+// Name surrogates (links, junctions, and their kin) are passed over; the
+// other reparse points are the user's documents and folders.
+TEST(ArquivosWindows, NomesSubstitutosFicamDeFora)
 {
     const struct {
         unsigned long atributos, etiqueta;
@@ -188,6 +189,9 @@ TEST(ArquivosWindows, SoLinksEJuncoesFicamDeFora)
     } casos[] = {
         {FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, true},
         {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT, true},
+        {FILE_ATTRIBUTE_REPARSE_POINT, 0xA000001DUL /* a link of the Linux subsystem */, true},
+        {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 0xA0000027UL /* a container's link */, true},
+        {FILE_ATTRIBUTE_REPARSE_POINT, 0x8000001BUL /* an app execution alias */, false},
         {FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_DEDUP, false},
         {FILE_ATTRIBUTE_REPARSE_POINT, 0x80000017UL /* WOF, compressed */, false},
         {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 0x9000601AUL /* cloud placeholder */, false},
@@ -216,6 +220,82 @@ TEST(ArquivosWindows, CaminhoLongoNaFormaSemLimite)
     EXPECT_EQ(w.substr(w.size() - 310), L"pasta\\" + std::wstring(300, L'n') + L".xml");
     const std::wstring unc = CaminhoDoSistema("\\\\servidor\\parte\\" + std::string(300, 'u'));
     EXPECT_EQ(unc.rfind(L"\\\\?\\UNC\\servidor\\parte\\", 0), 0u);
+    // A device path stays in its namespace, in the form without a limit.
+    const std::wstring dispositivo = CaminhoDoSistema("\\\\.\\C:\\" + std::string(300, 'd'));
+    EXPECT_EQ(dispositivo, L"\\\\?\\C:\\" + std::wstring(300, L'd'));
+    EXPECT_EQ(FormaLonga(L"\\\\.\\C:\\a"), L"\\\\?\\C:\\a");
+}
+
+// A short name in a current folder deep enough that the whole path passes
+// the limit: found and read, as the whole path in the long form.
+TEST(ArquivosWindows, NomeCurtoNumaPastaFunda)
+{
+    const fs::path raiz = fs::temp_directory_path() / ("arquivos_fundos_" + std::to_string(GetCurrentProcessId()));
+    std::string funda = raiz.string();
+    CreateDirectoryW(CaminhoDoSistema(funda).c_str(), nullptr);
+    while (funda.size() < 230) {
+        funda += "\\" + std::string(20, 'f');
+        ASSERT_TRUE(CreateDirectoryW(CaminhoDoSistema(funda).c_str(), nullptr));
+    }
+    const std::string nome(40, 'c');
+    const HANDLE h = CreateFileW(CaminhoDoSistema(funda + "\\" + nome + ".xml").c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD escrito = 0;
+    WriteFile(h, "<x/>", 4, &escrito, nullptr);
+    CloseHandle(h);
+    wchar_t antes[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, antes);
+    ASSERT_TRUE(SetCurrentDirectoryW(CaminhoDoSistema(funda).c_str()));
+    EXPECT_EQ(CaminhoDoSistema(nome + ".xml").rfind(L"\\\\?\\", 0), 0u);
+    std::vector<char> bytes;
+    std::size_t tamanho = 0;
+    const std::optional<std::string> erro = LeArquivo({nome + ".xml", TDocumento::TOrigem::Arquivo}, bytes, tamanho);
+    SetCurrentDirectoryW(antes);
+    EXPECT_FALSE(erro.has_value()) << *erro;
+    EXPECT_EQ(std::string(bytes.data(), tamanho), "<x/>");
+    DeleteFileW(CaminhoDoSistema(funda + "\\" + nome + ".xml").c_str());
+    for (std::string p = funda; p.size() >= raiz.string().size(); p = p.substr(0, p.rfind('\\')))
+        RemoveDirectoryW(CaminhoDoSistema(p).c_str());
+}
+
+// A document named as a device (COM1.xml, made through the long form) is the
+// document, never the port; a folder swapped for another after the walk is
+// not read (a link in its place, which Wine cannot make followable, is
+// refused the same way on Windows).
+TEST(ArquivosWindows, NomeDeDispositivoEPastaTrocada)
+{
+    const fs::path raiz = fs::temp_directory_path() / ("arquivos_nomes_" + std::to_string(GetCurrentProcessId()));
+    const std::wstring r = FormaLonga(raiz.wstring());
+    const auto escreve = [](const std::wstring& caminho, const char* texto) {
+        const HANDLE h = CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD escrito = 0;
+        WriteFile(h, texto, static_cast<DWORD>(std::strlen(texto)), &escrito, nullptr);
+        return h != INVALID_HANDLE_VALUE && CloseHandle(h);
+    };
+    ASSERT_TRUE(CreateDirectoryW(r.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((r + L"\\p").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((r + L"\\p\\s").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((r + L"\\fora").c_str(), nullptr));
+    ASSERT_TRUE(escreve(r + L"\\p\\COM1.xml", "porta nao"));
+    ASSERT_TRUE(escreve(r + L"\\p\\s\\doc.xml", "de dentro"));
+    ASSERT_TRUE(escreve(r + L"\\fora\\doc.xml", "de fora"));
+    std::vector<std::string> vazias;
+    const std::vector<TDocumento> d = ListaDocumentos({raiz.string() + "\\p"}, vazias);
+    ASSERT_EQ(d.size(), 2u);
+    std::vector<char> bytes;
+    std::size_t tamanho = 0;
+    const std::optional<std::string> com1 = LeArquivo(d[0], bytes, tamanho);
+    EXPECT_FALSE(com1.has_value()) << *com1;
+    EXPECT_EQ(std::string(bytes.data(), tamanho), "porta nao");
+    ASSERT_TRUE(MoveFileW((r + L"\\p\\s").c_str(), (r + L"\\p\\s-antes").c_str()));
+    ASSERT_TRUE(MoveFileW((r + L"\\fora").c_str(), (r + L"\\p\\s").c_str()));
+    const std::optional<std::string> trocada = LeArquivo(d[1], bytes, tamanho);
+    EXPECT_EQ(trocada.value_or(std::string(bytes.data(), tamanho)), "a pasta foi trocada enquanto era lida: nada nela é lido");
+    for (const wchar_t* f : {L"\\p\\COM1.xml", L"\\p\\s-antes\\doc.xml", L"\\p\\s\\doc.xml"})
+        DeleteFileW((r + f).c_str());
+    for (const wchar_t* p : {L"\\p\\s-antes", L"\\p\\s", L"\\p", L""})
+        RemoveDirectoryW((r + p).c_str());
 }
 
 // Names past 260 characters, listed and read.
