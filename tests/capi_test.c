@@ -249,6 +249,18 @@ static void respostas_em_buffers(void)
                     && strstr(out, "\"divisa\":\"AM-MT\",\"ligacao\":\"sem_ligacao\"") != NULL,
                 "avalia AM MT: %s", out);
     }
+    {
+        /* A second manifest glued after the first: not well-formed XML, an
+           error as the program says it, whatever the first one holds. */
+        static const char dois[] =
+            "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\"/></MDFe>\n<MDFe/>";
+        char out[1024];
+        const int n = trv_avalia_mdfe(dois, sizeof dois - 1, out, sizeof out);
+        CONFERE(n > 0 && strcmp(out, "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"XML malformado na linha 2, "
+                                     "coluna 2 (byte 83): um segundo elemento raiz, \\\"MDFe\\\": o documento só pode ter "
+                                     "um\"}") == 0,
+                "avalia dois manifestos: %s", out);
+    }
 }
 
 /* The document judged from many threads: true when its answer is wrong. */
