@@ -71,7 +71,20 @@ testa | mede)
     (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
     programa=$(nativo)
     if [ "$modo" = testa ]; then
-        SITE=$site PROGRAMA=$programa FOTOS=${FOTOS:-} node --test --test-timeout=120000 "$raiz/web/testes/"
+        # The npm package installed as a user installs it, from its tarball
+        # alone (no registry), and its example run there.
+        tarball=$(ls "$raiz"/build-web/web/trevandor-percurso-*.tgz)
+        instalado=$(mktemp -d)
+        trap 'rm -rf "$instalado"' EXIT
+        (cd "$instalado" && npm init -y >/dev/null && npm install --no-audit --no-fund --offline "$tarball" >/dev/null)
+        cp "$raiz/examples/exemplo.mjs" "$instalado/"
+        inicio=$(date +%s%N)
+        (cd "$instalado" && node exemplo.mjs) >"$instalado/saida.txt"
+        diff "$instalado/saida.txt" "$raiz/examples/saida-esperada.txt" ||
+            { echo "web.sh: the npm package's example printed otherwise" >&2; exit 1; }
+        echo "npm package: $(stat -c %s "$tarball") bytes ($(basename "$tarball")); its example printed the expected output in $((($(date +%s%N) - inicio) / 1000000)) ms"
+        SITE=$site PROGRAMA=$programa PACOTE=$instalado/node_modules/trevandor-percurso FOTOS=${FOTOS:-} \
+            node --test --test-timeout=120000 "$raiz/web/testes/"
     else
         SITE=$site PROGRAMA=$programa node "$raiz/web/testes/mede.mjs"
     fi

@@ -1,9 +1,18 @@
-// The module's C interface in JavaScript, for the page and its worker alike:
-// UTF-8 in, the answers out, memory given back after each call.
+// The module's C interface in JavaScript, for the page, its worker and the
+// npm package alike: UTF-8 in, plain objects out, memory given back after
+// each call. In Node the module's .wasm is read from beside this file; a
+// browser fetches it from there.
 import CriaTrevandor from './trevandor.js';
 
+async function opcoes() {
+    if (typeof process === 'undefined' || !process.versions?.node)
+        return {};
+    const { readFile } = await import('node:fs/promises');
+    return { wasmBinary: await readFile(new URL('./trevandor.wasm', import.meta.url)) };
+}
+
 export async function carregaTrevandor() {
-    const m = await CriaTrevandor();
+    const m = await CriaTrevandor(await opcoes());
     const texto = (s) => {
         const n = m.lengthBytesUTF8(s) + 1;
         const p = m._malloc(n);
@@ -83,6 +92,22 @@ export async function carregaTrevandor() {
         },
         avalia(bytes) {
             return JSON.parse(this.avaliaTexto(bytes));
+        },
+        // The same, for the XML as bytes or as text (sent as UTF-8).
+        avaliaMdfe(xml) {
+            return this.avalia(typeof xml === 'string' ? new TextEncoder().encode(xml) : xml);
+        },
+
+        // {versao_saida, codigo, nome, uf} of a seven-digit IBGE code; null
+        // when the table has no such municipality or the code is not one.
+        municipio(codigo) {
+            const c = texto(String(codigo));
+            try {
+                const r = resposta((p, cap) => m._trv_municipio(c, p, cap));
+                return r.texto === undefined ? null : JSON.parse(r.texto);
+            } finally {
+                m._free(c);
+            }
         },
     };
 }

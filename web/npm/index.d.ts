@@ -1,0 +1,86 @@
+// trevandor-percurso: the route of an MDF-e checked as the authority checks
+// it, in WebAssembly. Every answer is a plain object.
+
+/** The window's check of a trip: 0 when valid, else the rule broken (1 to 8), and its sentence. */
+export interface Verificacao {
+    codigo: number;
+    frase: string;
+}
+
+export interface Aviso {
+    mensagem: string;
+    divisa: string;
+    ligacao: 'rodovia_restrita' | 'balsa' | 'sem_ligacao';
+    rodovias: string;
+    data: string;
+}
+
+export interface Rota {
+    percurso: string[];
+    km: number;
+    avisos: Aviso[];
+}
+
+/** As `trevandor-percurso sugerir --json`. */
+export interface Sugestoes {
+    versao_saida: number;
+    ini: string;
+    fim: string;
+    percursos: string[][];
+    rotas: Rota[];
+    dados_das_estradas: string;
+}
+
+export interface MunicipioCitado {
+    codigo: string;
+    nome?: string;
+    uf?: string;
+}
+
+export interface Problema {
+    regra: string;
+    mensagem: string;
+    cStat?: number;
+    xMotivo?: string;
+    municipio?: MunicipioCitado;
+}
+
+/** As `trevandor-percurso xml --json` answers for a file, without "arquivo". */
+export interface AvaliacaoMdfe {
+    versao_saida: number;
+    resultado: 'valido' | 'invalido' | 'nao_verificado' | 'erro';
+    mensagem: string;
+    chave?: string;
+    ufIni?: string;
+    ufFim?: string;
+    percurso?: string[];
+    modal?: number;
+    problemas?: Problema[];
+    problemas_omitidos?: Record<string, number>;
+    sugestoes?: string[][];
+    avisos?: Array<{ aviso: string; mensagem: string } & Partial<Aviso> & { municipio?: MunicipioCitado }>;
+}
+
+export interface Municipio {
+    versao_saida: number;
+    codigo: string;
+    nome: string;
+    uf: string;
+}
+
+export interface Trevandor {
+    /** "1.2.0" */
+    versao: string;
+    /** The 27 units in catalog order, with their points on the window's map. */
+    unidades: Array<{ sigla: string; x: number; y: number }>;
+    verifica(ini: string, fim: string, percurso: string[]): Verificacao;
+    /** null when a sigla is none of the 27 units. */
+    sugere(ini: string, fim: string): Sugestoes | null;
+    /** The XML as bytes, or as text (sent as UTF-8). */
+    avaliaMdfe(xml: Uint8Array | string): AvaliacaoMdfe;
+    /** null when the code is not seven digits or names no municipality. */
+    municipio(codigo: string): Municipio | null;
+}
+
+/** Loads the module (in Node, its .wasm from beside it; in a browser, fetched from there). */
+export function carregaTrevandor(): Promise<Trevandor>;

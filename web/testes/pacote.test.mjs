@@ -1,0 +1,38 @@
+// The npm package as a user installs it (PACOTE: its folder in an
+// node_modules), against the native program on the same questions and the
+// committed fixtures: the same answers, field for field.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const PROGRAMA = process.env.PROGRAMA ? path.resolve(process.env.PROGRAMA) : path.join(raiz, 'build/cli/trevandor-percurso');
+const FIXTURES = path.join(raiz, 'tests/mdfe');
+
+function programa(args) {
+    try {
+        return execFileSync(PROGRAMA, args, { cwd: FIXTURES, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    } catch (e) {
+        return e.stdout; // exit 1: invalid
+    }
+}
+
+test('the installed package answers as the program does', async () => {
+    assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
+    const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
+    const trv = await carregaTrevandor();
+    for (const [ini, fim, ...percurso] of [['RS', 'MG', 'SC', 'PR', 'RJ'], ['RS', 'SP', 'SC', 'PR'], ['AM', 'MT']])
+        assert.equal(trv.verifica(ini, fim, percurso).frase, programa(['verificar', ini, fim, ...percurso]).split('\n')[0]);
+    for (const [ini, fim] of [['RS', 'AC'], ['AP', 'SP'], ['MT', 'TO']])
+        assert.deepEqual(trv.sugere(ini, fim), JSON.parse(programa(['sugerir', '--json', ini, fim])));
+    const fixtures = readdirSync(FIXTURES).filter((f) => f.endsWith('.xml')).sort();
+    for (const f of fixtures) {
+        const { arquivo, ...esperado } = JSON.parse(programa(['xml', '--json', f]));
+        assert.deepEqual(trv.avaliaMdfe(readFileSync(path.join(FIXTURES, f))), esperado, f);
+    }
+    assert.deepEqual(trv.municipio('3550308'), { versao_saida: 1, codigo: '3550308', nome: 'São Paulo', uf: 'SP' });
+    assert.equal(trv.municipio('1234567'), null);
+});
