@@ -22,6 +22,14 @@ if(UNIX AND NOT APPLE)
                    ${PROJECT_BINARY_DIR}/${TREVANDOR_ID}.metainfo.xml @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/${TREVANDOR_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT programa)
+    # The guide for the person at the desk, in Portuguese, as one HTML page
+    # with its pictures (Debian's python3-markdown).
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/guia/guia.html
+        COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/guia.py ${PROJECT_SOURCE_DIR}/docs/guia.md
+                ${PROJECT_BINARY_DIR}/guia
+        DEPENDS ${PROJECT_SOURCE_DIR}/docs/guia.md ${PROJECT_SOURCE_DIR}/tools/guia.py VERBATIM)
+    add_custom_target(trevandor_guia ALL DEPENDS ${PROJECT_BINARY_DIR}/guia/guia.html)
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/guia/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trevandor COMPONENT programa)
     foreach(lado 16 24 32 48 64 128 256)
         install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/trevandor-${lado}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${lado}x${lado}/apps

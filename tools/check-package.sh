@@ -24,6 +24,7 @@ conteudo=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/trevandor ./usr/bin/trevandor-percurso ./usr/share/man/man1/trevandor-percurso.1.gz \
          ./usr/share/applications/org.trevandor.Trevandor.desktop \
          ./usr/share/metainfo/org.trevandor.Trevandor.metainfo.xml \
+         ./usr/share/doc/trevandor/guia.html ./usr/share/doc/trevandor/screenshot.png \
          ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.trevandor.Trevandor.png; do
     grep -qx "$f" <<<"$conteudo" || falha "missing $f"
 done

@@ -17,7 +17,7 @@ mkdir -p "$cache"
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-pacotes=(emscripten cmake python3 dpkg-dev)
+pacotes=(emscripten cmake python3 python3-markdown dpkg-dev)
 [ "$modo" = serve ] || [ "$modo" = constroi ] || pacotes+=(chromium)
 command -v node >/dev/null && command -v npm >/dev/null || pacotes+=(nodejs npm)
 faltam=()
@@ -41,12 +41,13 @@ emcmake cmake -S "$raiz" -B "$raiz/build-web" -DCMAKE_BUILD_TYPE=Release -DTREVA
 cmake --build "$raiz/build-web" -j"$(nproc)"
 site=$raiz/build-web/web/site
 
-# What a visitor downloads, as a server that compresses sends it.
+# What a visitor downloads, as a server that compresses sends it: the page's
+# own files (the guide beside it, in guia/, only when it is opened).
 total=0
 for f in "$site"/*; do
-    total=$((total + $(gzip -9 -c "$f" | wc -c)))
+    [ -f "$f" ] && total=$((total + $(gzip -9 -c "$f" | wc -c)))
 done
-echo "page: $(du -cb "$site"/* | tail -n 1 | cut -f1) bytes, $total bytes compressed (gzip -9)"
+echo "page: $(find "$site" -maxdepth 1 -type f -exec du -cb {} + | tail -n 1 | cut -f1) bytes, $total bytes compressed (gzip -9); guide: $(du -sb "$site/guia" | cut -f1) bytes"
 [ "$total" -le $((600 * 1024)) ] || { echo "web.sh: the page is over 600 KB compressed" >&2; exit 1; }
 
 # The native program, to compare with.

@@ -348,6 +348,7 @@ instalador() {
     cp "$saida/i686/capi/libtrevandor-percurso.dll" "$saida/i686/capi/libtrevandor-percurso.dll.a" "$pacote/x86/"
     cp "$raiz/capi/include/trevandor/percurso.h" "$pacote/include/trevandor/"
     cp "$raiz/packaging/icons/trevandor.ico" "$pacote/"
+    /usr/bin/python3 "$raiz/tools/guia.py" "$raiz/docs/guia.md" "$pacote/guia"
     if [ -f "$saida/janela/trevandor.exe" ]; then
         qt_windows # already built: only names its folder
         cp "$saida/janela/trevandor.exe" "$pacote/"
@@ -382,7 +383,8 @@ instalador() {
     wine "$instalador" /S >/dev/null 2>&1 </dev/null || true
     # Judged by what it left, not by Wine's exit code.
     local f esperados=(trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll
-        include/trevandor/percurso.h desinstalar.exe)
+        include/trevandor/percurso.h desinstalar.exe guia/guia.html guia/screenshot.png
+        "../../ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor/Guia do Trevandor.lnk")
     [ -f "$pacote/trevandor.exe" ] && esperados+=(trevandor.exe Qt6Widgets.dll platforms/qwindows.dll
         styles/qwindowsvistastyle.dll translations/qtbase_pt_BR.qm LICENCA-Qt-LGPL-3.0.txt
         "../../ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor/Trevandor.lnk")

@@ -87,8 +87,9 @@ Section "Trevandor"
     SetOutPath "$INSTDIR"
     File /r "${ORIGEM}\*.*"
     WriteUninstaller "$INSTDIR\desinstalar.exe"
-    IfFileExists "$INSTDIR\trevandor.exe" 0 +3
-        CreateDirectory "$SMPROGRAMS\${NOME}"
+    CreateDirectory "$SMPROGRAMS\${NOME}"
+    CreateShortcut "$SMPROGRAMS\${NOME}\Guia do ${NOME}.lnk" "$INSTDIR\guia\guia.html"
+    IfFileExists "$INSTDIR\trevandor.exe" 0 +2
         CreateShortcut "$SMPROGRAMS\${NOME}\${NOME}.lnk" "$INSTDIR\trevandor.exe" "" "$INSTDIR\trevandor.ico"
     WriteRegStr HKLM "${CHAVE}" "DisplayName" "${NOME}"
     WriteRegStr HKLM "${CHAVE}" "DisplayVersion" "${VERSAO}"
@@ -109,6 +110,7 @@ FunctionEnd
 Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\${NOME}\${NOME}.lnk"
+    Delete "$SMPROGRAMS\${NOME}\Guia do ${NOME}.lnk"
     RMDir "$SMPROGRAMS\${NOME}"
     !include "${REMOCAO}"
     Delete "$INSTDIR\desinstalar.exe"
