@@ -4,7 +4,7 @@
 
 #include "trevandor/percurso.h"
 
-#include "mdfe/LeMdfe.h"
+#include "mdfe/JulgaMdfe.h"
 #include "catalog/Municipios.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
@@ -114,9 +114,8 @@ TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void* bytes, std::size_t len, char
     if (!bytes && len > 0)
         return TRV_ARGUMENTO_INVALIDO;
     try {
-        const TLeituraMdfe lido = LeMdfe(static_cast<const char*>(bytes), len);
-        const TVeredito v = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
-        return Copia(JsonDoDocumento(&lido, v), out, cap);
+        const TMdfeJulgado j = JulgaMdfe(static_cast<const char*>(bytes), len);
+        return Copia(JsonDoDocumento(&j.Leitura, j.Veredito), out, cap);
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }

@@ -2,7 +2,7 @@
 
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
-#include "trip/JulgaViagem.h"
+#include "mdfe/JulgaMdfe.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -93,8 +93,9 @@ TDocumentoJulgado JulgaDocumento(const TDocumento& d)
         std::size_t Quanto;
         ~TReserva() { gOrcamento.Libera(Quanto); }
     } reserva{gOrcamento.Reserva(tamanho)};
-    j.Leitura = LeMdfe(bytes.data(), tamanho);
-    j.Veredito = j.Leitura->Falha ? NaoJulgado(*j.Leitura->Falha) : JulgaViagem(j.Leitura->Viagem);
+    TMdfeJulgado julgado = JulgaMdfe(bytes.data(), tamanho);
+    j.Leitura = std::move(julgado.Leitura);
+    j.Veredito = std::move(julgado.Veredito);
     return j;
 }
 

@@ -3,9 +3,8 @@
 // splitting a character), and the object is the program's line for the same
 // bytes less its "arquivo".
 
-#include "mdfe/LeMdfe.h"
+#include "mdfe/JulgaMdfe.h"
 #include "print/JsonDoDocumento.h"
-#include "trip/JulgaViagem.h"
 
 #include <trevandor/percurso.h>
 
@@ -49,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Exige(!j.is_discarded() && j.is_object() && j.value("versao_saida", 0) == 1 && j.contains("resultado"));
 
     const std::string arquivo = "x.xml";
-    const TLeituraMdfe lido = LeMdfe(reinterpret_cast<const char*>(data), size);
-    std::string linha = JsonDoDocumento(&lido, lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem), &arquivo);
+    const TMdfeJulgado julgado = JulgaMdfe(reinterpret_cast<const char*>(data), size);
+    std::string linha = JsonDoDocumento(&julgado.Leitura, julgado.Veredito, &arquivo);
     const std::string campo = "\"arquivo\":\"x.xml\",";
     const std::size_t onde = linha.find(campo);
     Exige(onde != std::string::npos);

@@ -9,7 +9,7 @@
 #include "catalog/CodigosIbge.h"
 #include "catalog/Municipios.h"
 #include "catalog/uUFClass.h"
-#include "mdfe/LeMdfe.h"
+#include "mdfe/JulgaMdfe.h"
 #include "trip/Estradas.h"
 #include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"
@@ -95,7 +95,8 @@ bool ComparavelComLibxml2(const std::string& xml)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const TLeituraMdfe lido = LeMdfe(reinterpret_cast<const char*>(data), size);
+    const TMdfeJulgado julgado = JulgaMdfe(reinterpret_cast<const char*>(data), size);
+    const TLeituraMdfe& lido = julgado.Leitura;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (ComparavelComLibxml2(bytes)) {
         const bool malformado = lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0;
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    const TVeredito a = lido.Falha ? NaoJulgado(*lido.Falha) : JulgaViagem(lido.Viagem);
+    const TVeredito& a = julgado.Veredito;
     Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida().empty());
     // Fixed text and at most a bounded quote of the document.
     constexpr std::size_t kMaiorMensagem = 2048;
