@@ -3,6 +3,8 @@
 // The files of the batch, on each platform: which documents the paths name,
 // and their bytes, within the size limit. Lists and reads, nothing else.
 
+#include "print/OrdemDosCaminhos.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -78,11 +80,6 @@ std::wstring FormaLonga(const std::wstring& inteiro);
 // Whether a name ends in ".xml", in any case.
 bool TerminaEmXml(const std::string& nome);
 
-// Orders paths a component at a time, so that a folder's documents come
-// before those of a sibling whose name merely starts the same way; the same
-// order on every system. `separadores` are the characters that end a
-// component ("/" on POSIX, "/\\" on Windows).
-bool AntesNoCaminho(const std::string& a, const std::string& b, const char* separadores);
 
 // The documents found under one folder given, sorted and appended; a folder
 // with none is noted.

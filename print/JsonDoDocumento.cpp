@@ -160,3 +160,13 @@ std::string JsonDoMunicipio(const TMunicipio& m)
     s += '}';
     return s;
 }
+
+std::string ViagemEmTexto(const TLeituraMdfe& lido)
+{
+    if (!lido.TemUFs)
+        return {};
+    std::string s = lido.Viagem.UFIni;
+    for (const std::string& uf : lido.Viagem.Percurso)
+        s += " → " + uf;
+    return s + " → " + lido.Viagem.UFFim;
+}

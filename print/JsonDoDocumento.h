@@ -21,3 +21,7 @@ std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& veredito,
 // A municipality of the table on its own line:
 // {"versao_saida":1,"codigo":"3550308","nome":"São Paulo","uf":"SP"}.
 std::string JsonDoMunicipio(const TMunicipio& municipio);
+
+// The trip a document names, as a table shows it: "RS → SC → PR → SP";
+// empty when its units were not read.
+std::string ViagemEmTexto(const TLeituraMdfe& lido);

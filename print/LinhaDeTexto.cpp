@@ -4,18 +4,30 @@
 
 #include <limits>
 
+namespace {
+
+const char* Prefixo(TResultado r)
+{
+    switch (r) {
+    case TResultado::NaoVerificado: return "não verificado: ";
+    case TResultado::Erro: return "erro: ";
+    default: return "";
+    }
+}
+
+} // namespace
+
 std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& v)
 {
     // A name or a text from a file must not break the line or reach the
     // terminal as a command.
-    std::string linha = ParaExibir(caminho, std::numeric_limits<std::size_t>::max()) + ": ";
-    switch (v.Resultado) {
-    case TResultado::Valido:
-    case TResultado::Invalido: break;
-    case TResultado::NaoVerificado: linha += "não verificado: "; break;
-    case TResultado::Erro: linha += "erro: "; break;
-    }
-    return linha + v.Mensagem.Exibida();
+    return ParaExibir(caminho, std::numeric_limits<std::size_t>::max()) + ": " + Prefixo(v.Resultado)
+        + v.Mensagem.Exibida();
+}
+
+std::string FraseDoDocumento(const TVeredito& v)
+{
+    return Prefixo(v.Resultado) + v.Mensagem.Exata;
 }
 
 std::string LinhaDoPercurso(const TVeredito& v)

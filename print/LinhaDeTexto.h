@@ -11,6 +11,10 @@
 // sentence when the verdict is one of those; the path shown safely, uncut.
 std::string LinhaDoDocumento(const std::string& caminho, const TVeredito& veredito);
 
+// The same sentence, with its prefix, and the document's text in it as it
+// is (for a page or a table, which show text, not a terminal).
+std::string FraseDoDocumento(const TVeredito& veredito);
+
 // The sentence of a trip given by hand, as the window shows it.
 std::string LinhaDoPercurso(const TVeredito& veredito);
 

@@ -2,12 +2,65 @@
 
 #include "print/TextoJson.h"
 
+#include "catalog/uUFClass.h"
+
+#include <optional>
+
 std::string KmPorExtenso(int km)
 {
     std::string s = std::to_string(km < 0 ? -km : km);
     for (std::size_t i = s.size(); i > 3; i -= 3)
         s.insert(i - 3, ".");
     return km < 0 ? "-" + s : s;
+}
+
+std::string TrechoDaViagem(const std::string& S, const std::string& F)
+{
+    return "de " + S + " para " + F;
+}
+
+TEntradaDeRota EntradaDaRota(const std::string& S, const std::string& F, const TRota& r, bool recomendada)
+{
+    std::string base;
+    for (std::size_t i = 0; i < r.Percurso.size(); ++i)
+        base += (i ? " → " : "") + r.Percurso[i];
+    base += " · ≈ " + KmPorExtenso(r.Km) + " km";
+    TEntradaDeRota e{base, base, {}};
+    std::string divisas;
+    for (const TAvisoDeTravessia& a : r.Avisos) {
+        e.Texto += " · " + a.Texto;
+        divisas += (divisas.empty() ? " · ⚠ " : ", ") + std::string(a.Divisa->A) + "–" + a.Divisa->B;
+    }
+    e.Curto += divisas;
+    const char* kRecomendado = " (recomendado)";
+    if (recomendada) {
+        e.Texto += kRecomendado;
+        e.Curto += kRecomendado;
+    }
+    // The highways and the date of the facts of every border crossed.
+    std::vector<std::string> unidades{S};
+    unidades.insert(unidades.end(), r.Percurso.begin(), r.Percurso.end());
+    unidades.push_back(F);
+    for (std::size_t k = 0; k + 1 < unidades.size(); ++k) {
+        const std::optional<std::size_t> a = PosicaoNoCatalogo(unidades[k]), b = PosicaoNoCatalogo(unidades[k + 1]);
+        if (const TDivisaRodoviaria* d = a && b ? DivisaRodoviaria(*a, *b) : nullptr) {
+            const std::string aviso = *d->Aviso ? std::string(d->Aviso) + "; " : std::string();
+            e.Dica += (e.Dica.empty() ? "" : "\n") + std::string(d->A) + "–" + d->B + ": " + aviso + d->Rodovias
+                + " (informação de " + d->Data + ")";
+        }
+    }
+    return e;
+}
+
+std::vector<std::string> SemPercursoNecessario(const std::string& S, const std::string& F,
+                                               const std::vector<TRota>& rotas)
+{
+    if (rotas.size() != 1 || !rotas.front().Percurso.empty())
+        return {};
+    std::vector<std::string> linhas{"Nenhum percurso é necessário " + TrechoDaViagem(S, F)};
+    for (const TAvisoDeTravessia& a : rotas.front().Avisos)
+        linhas.push_back("Atenção: " + a.Texto);
+    return linhas;
 }
 
 std::string TextoDasRotas(const std::vector<TRota>& rotas, bool detalhes)

@@ -27,3 +27,26 @@ void AcrescentaTravessia(std::string& saida, const TDivisaRodoviaria& divisa);
 
 // "3.560": km as Brazilians write them.
 std::string KmPorExtenso(int km);
+
+// "de RS para SC"
+std::string TrechoDaViagem(const std::string& S, const std::string& F);
+
+// A suggested route as a menu lists it, in the window and on the page.
+struct TEntradaDeRota {
+    // "SC → PR → SP · ≈ 1.626 km", then " · " and the warning of each
+    // crossing that is not a plain road, then " (recomendado)" for the first.
+    std::string Texto;
+    // The same with the warnings shrunk to their borders (" · ⚠ AM–MT,
+    // AC–AM"), for a screen too narrow for the whole.
+    std::string Curto;
+    // Each border the route crosses that has facts, one a line:
+    // "AM–MT: sem ligação por estrada; nenhuma (…) (informação de 2014)".
+    std::string Dica;
+};
+TEntradaDeRota EntradaDaRota(const std::string& S, const std::string& F, const TRota& rota, bool recomendada);
+
+// What a menu of suggestions says when no route is needed: "Nenhum percurso
+// é necessário de RS para SC", then "Atenção: …" for each warning of the
+// border between them. Empty when a route is needed.
+std::vector<std::string> SemPercursoNecessario(const std::string& S, const std::string& F,
+                                               const std::vector<TRota>& rotas);

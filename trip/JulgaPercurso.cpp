@@ -46,6 +46,11 @@ TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::v
 {
     if (std::optional<TMensagem> desconhecida = ConfereSiglas(S, F, route))
         return NaoJulgado(std::move(*desconhecida));
+    return JulgaRegrasDoPercurso(S, F, route);
+}
+
+TVeredito JulgaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route)
+{
     TVeredito v;
     if (AplicaRegrasDoPercurso(S, F, route, v)) {
         v.Resultado = TResultado::Valido;

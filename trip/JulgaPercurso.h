@@ -28,6 +28,12 @@ std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& 
 // (cStat 663) and the suggested routes.
 TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route);
 
+// The rules alone, as the window asks them: any siglas (one outside the
+// catalog matches nothing, as the rules say); valid, or invalid with the
+// rule's number, its sentence, the problem and the suggested routes; the
+// notices of a valid route's borders.
+TVeredito JulgaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route);
+
 // The rules alone, on siglas already checked. True when the route passes,
 // with a notice for each border on it that has no road or only a barge;
 // otherwise the rule's number, its problem (first in the list) and the

@@ -1,12 +1,41 @@
 // What the page needs beyond the C interface: where each unit lies on the
-// map picture, for drawing a route as the window draws it.
+// map, and its answers already written for the page, by the same printers
+// as the program's, so that the page formats nothing of its own.
 
 #include "catalog/uUFClass.h"
+#include "mdfe/JulgaMdfe.h"
+#include "print/JsonDoDocumento.h"
+#include "print/LinhaDeTexto.h"
+#include "print/OrdemDosCaminhos.h"
+#include "print/Resumo.h"
+#include "print/Sugestoes.h"
 #include "print/TextoJson.h"
+#include "trip/JulgaPercurso.h"
+#include "trip/SugereRotas.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
+
+namespace {
+
+// snprintf's convention, as the C interface answers: as much as fits,
+// always ended, the whole length returned.
+int Copia(const std::string& resposta, char* saida, std::size_t cap)
+{
+    if (cap > 0) {
+        std::size_t n = resposta.size() < cap ? resposta.size() : cap - 1;
+        while (n < resposta.size() && n > 0 && (static_cast<unsigned char>(resposta[n]) & 0xC0u) == 0x80u)
+            --n;
+        std::memcpy(saida, resposta.data(), n);
+        saida[n] = '\0';
+    }
+    return static_cast<int>(resposta.size());
+}
+
+} // namespace
 
 extern "C" {
 
@@ -24,6 +53,78 @@ EMSCRIPTEN_KEEPALIVE const char* trv_web_unidades()
         return s + "]";
     }();
     return json.c_str();
+}
+
+// A trip checked as the window checks it, and printed as the window prints
+// it: {"codigo":0,"frase":"O Percurso informado é VÁLIDO !","avisos":"Atenção: …"}
+// (codigo the rule broken, 0 when valid, -1 for a sigla of no unit).
+EMSCRIPTEN_KEEPALIVE int trv_web_verifica(const char* ini, const char* fim, const char* const* percurso,
+                                          std::size_t n, char* out, std::size_t cap)
+{
+    const TVeredito v = JulgaPercurso(ini, fim, std::vector<std::string>(percurso, percurso + n));
+    std::string s = "{\"codigo\":" + std::to_string(v.Resultado == TResultado::Erro ? -1 : v.RegraDoPercurso);
+    AcrescentaChave(s, "frase");
+    AcrescentaTextoJson(s, LinhaDoPercurso(v));
+    AcrescentaChave(s, "avisos");
+    AcrescentaTextoJson(s, LinhaDeAvisos(v));
+    return Copia(s + "}", out, cap);
+}
+
+// The suggestions as the window's menu lists them:
+// {"titulo":"Percursos sugeridos de RS para AC","sem_percurso":[…],
+//  "entradas":[{"texto":"SC → PR → … (recomendado)","dica":"…","percurso":[…]},…]}
+EMSCRIPTEN_KEEPALIVE int trv_web_sugestoes(const char* ini, const char* fim, char* out, std::size_t cap)
+{
+    const std::string S = ini, F = fim;
+    const std::vector<TRota> rotas = SugereRotas(S, F);
+    std::string s = "{\"titulo\":";
+    AcrescentaTextoJson(s, "Percursos sugeridos " + TrechoDaViagem(S, F));
+    AcrescentaChave(s, "sem_percurso");
+    AcrescentaListaJson(s, SemPercursoNecessario(S, F, rotas));
+    AcrescentaChave(s, "entradas");
+    s += '[';
+    if (SemPercursoNecessario(S, F, rotas).empty())
+        for (std::size_t i = 0; i < rotas.size(); ++i) {
+            const TEntradaDeRota e = EntradaDaRota(S, F, rotas[i], i == 0);
+            s += i ? ",{\"texto\":" : "{\"texto\":";
+            AcrescentaTextoJson(s, e.Texto);
+            AcrescentaChave(s, "dica");
+            AcrescentaTextoJson(s, e.Dica);
+            AcrescentaChave(s, "percurso");
+            AcrescentaListaJson(s, rotas[i].Percurso);
+            s += '}';
+        }
+    return Copia(s + "]}", out, cap);
+}
+
+// One document judged once, for a row of the page's table:
+// {"frase":"<the sentence, as the program's line has it>","viagem":"RS → SC",
+//  "documento":<the answer of `trevandor-percurso xml --json`, without "arquivo">}
+EMSCRIPTEN_KEEPALIVE int trv_web_avalia(const void* bytes, std::size_t len, char* out, std::size_t cap)
+{
+    const TMdfeJulgado j = JulgaMdfe(static_cast<const char*>(bytes), len);
+    std::string s = "{\"frase\":";
+    AcrescentaTextoJson(s, FraseDoDocumento(j.Veredito));
+    AcrescentaChave(s, "viagem");
+    AcrescentaTextoJson(s, ViagemEmTexto(j.Leitura));
+    AcrescentaChave(s, "documento");
+    return Copia(s + JsonDoDocumento(&j.Leitura, j.Veredito) + "}", out, cap);
+}
+
+// The summary line of a batch, as the program writes it.
+EMSCRIPTEN_KEEPALIVE int trv_web_resumo(unsigned validos, unsigned invalidos, unsigned naoVerificados, unsigned erros,
+                                        char* out, std::size_t cap)
+{
+    TResumo r;
+    r.Por = {validos, invalidos, naoVerificados, erros};
+    r.Documentos = std::size_t{validos} + invalidos + naoVerificados + erros;
+    return Copia(ResumoEmTexto(r), out, cap);
+}
+
+// 1 when the path `a` comes before `b` in the program's order of a folder.
+EMSCRIPTEN_KEEPALIVE int trv_web_antes(const char* a, const char* b)
+{
+    return AntesNoCaminho(a, b, "/") ? 1 : 0;
 }
 
 } // extern "C"

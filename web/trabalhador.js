@@ -37,18 +37,21 @@ onmessage = async (evento) => {
         if (i + ADIANTE < arquivos.length)
             leituras.push(le(arquivos[i + ADIANTE].arquivo));
         const { nome, erro: naoLido } = arquivos[i];
-        let json;
+        let resposta;
         try {
             if (naoLido)
                 throw new Error(naoLido);
-            json = trevandor.avaliaTexto(new Uint8Array(await leituras[i]));
+            resposta = trevandor.avaliaNaPagina(new Uint8Array(await leituras[i]));
         } catch (erro) {
-            json = JSON.stringify({ versao_saida: 1, resultado: 'erro', mensagem: 'não foi possível ler: ' + erro.message });
+            // The module never saw it: the answer the program gives a file it cannot read.
+            const mensagem = 'não foi possível ler: ' + erro.message;
+            resposta = JSON.stringify({ frase: 'erro: ' + mensagem, viagem: '',
+                                        documento: { versao_saida: 1, resultado: 'erro', mensagem } });
         }
         if (lote !== atual)
             return;
         leituras[i] = null;
-        linhas.push({ nome, json });
+        linhas.push({ nome, resposta });
         if (performance.now() - ultimoEnvio > 100 || i + 1 === arquivos.length) {
             postMessage({ tipo: 'linhas', lote, linhas, feitos: i + 1, total: arquivos.length });
             linhas = [];

@@ -42,6 +42,17 @@ export async function carregaTrevandor() {
     const falha = (codigo) => ({ versao_saida: 1, resultado: 'erro',
                                  mensagem: `${FALHAS[codigo] || 'falha'} no módulo (código ${codigo})` });
     const TRV_MAIOR_MENSAGEM = 661;
+    // chama(ini, fim, vector, n) with the siglas in the module's memory.
+    const comPercurso = (ini, fim, percurso, chama) => {
+        const ponteiros = [texto(ini), texto(fim), ...percurso.map(texto)];
+        const vetor = m._malloc(4 * Math.max(percurso.length, 1));
+        try {
+            percurso.forEach((_, i) => m.HEAPU32[(vetor >> 2) + i] = ponteiros[i + 2]);
+            return chama(ponteiros[0], ponteiros[1], vetor, percurso.length);
+        } finally {
+            [...ponteiros, vetor].forEach((p) => m._free(p));
+        }
+    };
 
     return {
         versao: m.UTF8ToString(m._trv_versao()),
@@ -50,16 +61,59 @@ export async function carregaTrevandor() {
 
         // {codigo, frase}: 0 when valid, else the rule broken (1 to 8).
         verifica(ini, fim, percurso) {
-            const ponteiros = [texto(ini), texto(fim), ...percurso.map(texto)];
-            const vetor = m._malloc(4 * Math.max(percurso.length, 1));
-            const msg = m._malloc(TRV_MAIOR_MENSAGEM);
+            return comPercurso(ini, fim, percurso, (i, f, v, n) => {
+                const msg = m._malloc(TRV_MAIOR_MENSAGEM);
+                try {
+                    const codigo = m._trv_verifica(i, f, v, n, msg, TRV_MAIOR_MENSAGEM);
+                    return { codigo, frase: m.UTF8ToString(msg) };
+                } finally {
+                    m._free(msg);
+                }
+            });
+        },
+
+        // The page's answers, written by the module's printers as the
+        // program and the window write them; the page shows them as they are.
+
+        // {codigo, frase, avisos}: the sentence and the roads' notice line.
+        verificaNaPagina(ini, fim, percurso) {
+            return comPercurso(ini, fim, percurso,
+                               (i, f, v, n) => JSON.parse(resposta((p, cap) => m._trv_web_verifica(i, f, v, n, p, cap)).texto));
+        },
+        // {titulo, sem_percurso: [lines], entradas: [{texto, dica, percurso}]}
+        sugestoesNaPagina(ini, fim) {
+            const i = texto(ini), f = texto(fim);
             try {
-                percurso.forEach((_, i) => m.HEAPU32[(vetor >> 2) + i] = ponteiros[i + 2]);
-                const codigo = m._trv_verifica(ponteiros[0], ponteiros[1], vetor, percurso.length, msg,
-                                               TRV_MAIOR_MENSAGEM);
-                return { codigo, frase: m.UTF8ToString(msg) };
+                return JSON.parse(resposta((p, cap) => m._trv_web_sugestoes(i, f, p, cap)).texto);
             } finally {
-                [...ponteiros, vetor, msg].forEach((p) => m._free(p));
+                m._free(i);
+                m._free(f);
+            }
+        },
+        // A row's answer, as JSON text: {frase, viagem, documento}.
+        avaliaNaPagina(bytes) {
+            const p = m._malloc(Math.max(bytes.length, 1));
+            if (!p)
+                return JSON.stringify({ frase: 'erro: ' + falha(-3).mensagem, viagem: '', documento: falha(-3) });
+            try {
+                m.HEAPU8.set(bytes, p);
+                return resposta((saida, cap) => m._trv_web_avalia(p, bytes.length, saida, cap)).texto;
+            } finally {
+                m._free(p);
+            }
+        },
+        // "N documento(s): a válido(s), …", as the program's summary.
+        resumo({ valido = 0, invalido = 0, nao_verificado: naoVerificado = 0, erro = 0 }) {
+            return resposta((p, cap) => m._trv_web_resumo(valido, invalido, naoVerificado, erro, p, cap)).texto;
+        },
+        // Whether path `a` comes before `b` in the program's order.
+        antes(a, b) {
+            const x = texto(a), y = texto(b);
+            try {
+                return m._trv_web_antes(x, y) === 1;
+            } finally {
+                m._free(x);
+                m._free(y);
             }
         },
 

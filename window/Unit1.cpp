@@ -1,6 +1,8 @@
 #include "window/Unit1.h"
 
-#include "trip/SugerePercursos.h"
+#include "print/LinhaDeTexto.h"
+#include "print/Sugestoes.h"
+#include "trip/JulgaPercurso.h"
 #include "trip/SugereRotas.h"
 #include "window/VerificaPercurso.h"
 #include "ui_Unit1.h"
@@ -180,12 +182,14 @@ void TForm1::SpeedButton1Click()
     for (int i = 0; i < lista->count(); ++i)
         route.push_back(lista->item(i)->text().toStdString());
 
-    try {
-        VerificaPercurso(S, F, route);
-
-        MostraResposta(QString::fromUtf8(kPercursoValido), clGreen);
-        RestauraMapa();
-
+    // The judge decides, and its answer is printed as the program prints it:
+    // the rule's sentence, or the valid one, and the roads' notices.
+    const TVeredito v = JulgaRegrasDoPercurso(S, F, route);
+    const bool valido = v.Resultado == TResultado::Valido;
+    MostraResposta(QString::fromStdString(LinhaDoPercurso(v)), valido ? clGreen : clRed);
+    RestauraMapa();
+    ui->LabelAVISO->setText(QString::fromStdString(LinhaDeAvisos(v)));
+    if (valido) {
         TCanvas& canvas = ui->ImageMAPA->Canvas();
         canvas.Pen.Width = kLarguraCaneta;
         canvas.Pen.Color = clRed;
@@ -198,33 +202,8 @@ void TForm1::SpeedButton1Click()
         }
         const TUF final_(F);
         canvas.LineTo(final_.Coordenada);
-    } catch (const Exception& e) {
-        MostraResposta(QString::fromUtf8(e.what()), clRed);
-        RestauraMapa();
-        MostraAvisoDasEstradas(false, S, F, route);
-        return;
     }
-    MostraAvisoDasEstradas(true, S, F, route);
 }
-
-void TForm1::MostraAvisoDasEstradas(bool valido, const std::string& S, const std::string& F,
-                                    const std::vector<std::string>& route)
-{
-    std::vector<std::string> avisos;
-    if (valido)
-        for (const TAvisoDeTravessia& a : TravessiasSemEstrada(S, F, route))
-            avisos.push_back(a.Texto);
-    ui->LabelAVISO->setText(QString::fromStdString(FraseDeAtencao(avisos)));
-}
-
-namespace {
-
-QString Trecho(const std::string& ini, const std::string& fim)
-{
-    return QStringLiteral("de %1 para %2").arg(QString::fromStdString(ini), QString::fromStdString(fim));
-}
-
-} // namespace
 
 void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
 {
@@ -237,7 +216,7 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
 
     const std::string S = ui->ComboBoxUFINI->currentText().toStdString();
     const std::string F = ui->ComboBoxUFFIM->currentText().toStdString();
-    const QString titulo = QString::fromUtf8("Percursos sugeridos ") + Trecho(S, F);
+    const QString titulo = QString::fromStdString("Percursos sugeridos " + TrechoDaViagem(S, F));
     menu->setAccessibleName(titulo);
 
     // A title that every style draws; a section's text is not drawn by all.
@@ -260,10 +239,10 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
     // the highways and the date of their facts when the pointer rests.
     menu->setToolTipsVisible(true);
     const std::vector<TRota> rotas = SugereRotas(S, F);
-    if (rotas.size() == 1 && rotas.front().Percurso.empty()) {
-        menu->addAction(QString::fromUtf8("Nenhum percurso é necessário ") + Trecho(S, F))->setEnabled(false);
-        for (const TAvisoDeTravessia& a : rotas.front().Avisos)
-            menu->addAction(QString::fromUtf8("Atenção: ") + QString::fromStdString(a.Texto))->setEnabled(false);
+    const std::vector<std::string> semPercurso = SemPercursoNecessario(S, F, rotas);
+    if (!semPercurso.empty()) {
+        for (const std::string& linha : semPercurso)
+            menu->addAction(QString::fromStdString(linha))->setEnabled(false);
     } else {
         const QScreen* tela = QGuiApplication::screenAt(GlobalPos);
         if (!tela)
@@ -272,39 +251,18 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
             - 96; // the check column, the margins and the frame, generously
         for (std::size_t i = 0; i < rotas.size(); ++i) {
             const TRota& r = rotas[i];
-            QStringList siglas;
-            for (const std::string& s : r.Percurso)
-                siglas << QString::fromStdString(s);
-            const QString base = siglas.join(QString::fromUtf8(" → ")) + QString::fromUtf8(" · ≈ ")
-                + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.Km) + " km";
-            const QString recomendado = i == 0 ? QString::fromUtf8(" (recomendado)") : QString();
-            QString texto = base, divisas;
-            for (const TAvisoDeTravessia& a : r.Avisos) {
-                texto += QString::fromUtf8(" · ") + QString::fromStdString(a.Texto);
-                divisas += (divisas.isEmpty() ? QString::fromUtf8(" · ⚠ ") : QStringLiteral(", "))
-                    + QString::fromUtf8(a.Divisa->A) + QString::fromUtf8("–") + QString::fromUtf8(a.Divisa->B);
-            }
+            const TEntradaDeRota e = EntradaDaRota(S, F, r, i == 0);
             QFont fonte = menu->font();
             fonte.setBold(i == 0);
             // On a narrow screen the warnings shrink to their borders (the
             // pointer's hint keeps them whole): an entry wider than the
             // screen could not be picked.
-            if (QFontMetrics(fonte).horizontalAdvance(texto + recomendado) > larguraMaxima)
-                texto = base + divisas;
-            QAction* entrada = menu->addAction(texto + recomendado);
+            QString texto = QString::fromStdString(e.Texto);
+            if (QFontMetrics(fonte).horizontalAdvance(texto) > larguraMaxima)
+                texto = QString::fromStdString(e.Curto);
+            QAction* entrada = menu->addAction(texto);
             entrada->setFont(fonte);
-            QStringList estradas;
-            std::vector<std::string> unidades{S};
-            unidades.insert(unidades.end(), r.Percurso.begin(), r.Percurso.end());
-            unidades.push_back(F);
-            for (std::size_t k = 0; k + 1 < unidades.size(); ++k)
-                if (const TDivisaRodoviaria* d = DivisaRodoviaria(*PosicaoNoCatalogo(unidades[k]),
-                                                                  *PosicaoNoCatalogo(unidades[k + 1]))) {
-                    const std::string aviso = *d->Aviso ? std::string(d->Aviso) + "; " : std::string();
-                    estradas << QString::fromStdString(std::string(d->A) + "–" + d->B + ": " + aviso
-                                                       + d->Rodovias + " (informação de " + d->Data + ")");
-                }
-            entrada->setToolTip(estradas.join('\n'));
+            entrada->setToolTip(QString::fromStdString(e.Dica));
             const TPercurso rota = r.Percurso;
             connect(entrada, &QAction::triggered, this, [this, rota] { AplicaPercursoSugerido(rota); });
         }

@@ -54,10 +54,6 @@ private:
     // Unticks every unit and empties the route list.
     void EsvaziaPercurso();
     void MostraResposta(const QString& texto, TColor cor);
-    // Beside the answer, never in it: the borders of a valid route that a
-    // truck cannot cross by road, or only by barge.
-    void MostraAvisoDasEstradas(bool valido, const std::string& S, const std::string& F,
-                                const std::vector<std::string>& route);
 
     std::unique_ptr<Ui::TForm1> ui;
     TListaUF ListaUF;

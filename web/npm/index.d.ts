@@ -80,6 +80,18 @@ export interface Trevandor {
     avaliaMdfe(xml: Uint8Array | string): AvaliacaoMdfe;
     /** null when the code is not seven digits or names no municipality. */
     municipio(codigo: string): Municipio | null;
+
+    /** The page's answers, written as the program and the window write them. */
+    verificaNaPagina(ini: string, fim: string, percurso: string[]): Verificacao & { avisos: string };
+    sugestoesNaPagina(ini: string, fim: string): {
+        titulo: string;
+        sem_percurso: string[];
+        entradas: Array<{ texto: string; dica: string; percurso: string[] }>;
+    };
+    /** JSON text: {frase, viagem, documento}. */
+    avaliaNaPagina(bytes: Uint8Array): string;
+    resumo(contagem: { valido?: number; invalido?: number; nao_verificado?: number; erro?: number }): string;
+    antes(a: string, b: string): boolean;
 }
 
 /** Loads the module (in Node, its .wasm from beside it; in a browser, fetched from there). */

@@ -107,6 +107,21 @@ test('a valid route: the sentence in green and the route in red on the map', asy
         assert.deepEqual(cor, [255, 0, 0]);
     assert.ok(await vermelhos(pagina) > antes + 200);
     assert.match(await pagina.getAttribute('#tela-mapa', 'aria-label'), /RS → SC → PR → SP/);
+    assert.equal(await pagina.textContent('#aviso'), '');
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
+// Valid, across a border with no road: the same sentence, and the notice
+// under the buttons as `verificar` prints it on its second line.
+test('a valid route across a border with no road: the notice as the program prints it', async () => {
+    const { contexto, pagina, erros } = await abre();
+    await escolhe(pagina, 'MT', 'MA', ['TO']);
+    await pagina.click('#validar');
+    const [frase, aviso] = execFileSync(PROGRAMA, ['verificar', 'MT', 'MA', 'TO'], { encoding: 'utf8' }).trimEnd().split('\n');
+    assert.equal(await pagina.textContent('#resposta'), frase);
+    assert.equal(await pagina.textContent('#aviso'), aviso);
+    assert.match(aviso, /^Atenção: MT–TO: sem estrada: só por balsa/);
     assert.deepEqual(erros, []);
     await contexto.close();
 });
@@ -161,14 +176,19 @@ test('a suggestion picked fills the route, best by road first', async () => {
 
 const fixtures = readdirSync(FIXTURES).filter((f) => f.endsWith('.xml')).sort();
 
+// What the program prints for the fixtures, whatever its exit code (1 or 2:
+// some invalid, some errors).
+function programa(args) {
+    try {
+        return execFileSync(PROGRAMA, args, { cwd: FIXTURES, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    } catch (e) {
+        return e.stdout;
+    }
+}
+
 // `trevandor-percurso xml --json` on the same files, by name, without "arquivo".
 function nativo(nomes) {
-    let saida;
-    try {
-        saida = execFileSync(PROGRAMA, ['xml', '--json', ...nomes], { cwd: FIXTURES, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-    } catch (e) {
-        saida = e.stdout; // exit 1 or 2: some invalid, some errors
-    }
+    const saida = programa(['xml', '--json', ...nomes]);
     return new Map(saida.trim().split('\n').map((l) => JSON.parse(l)).map((j) => {
         const { arquivo, ...resto } = j;
         return [arquivo, resto];
@@ -182,12 +202,13 @@ test('the committed MDF-e files, chosen: each row as the native program answers'
     const linhas = await pagina.$$eval('#linhas tr', (trs) => trs.map((tr) => ({
         celulas: [...tr.cells].map((c) => c.textContent), json: JSON.parse(tr.dataset.json) })));
     const esperado = nativo(fixtures);
+    // The sentence each row shows is the one the program's line has.
+    const frases = new Map(programa(['xml', ...fixtures]).trimEnd().split('\n').map((l) => [l.slice(0, l.indexOf(': ')), l.slice(l.indexOf(': ') + 2)]));
     assert.equal(linhas.length, fixtures.length);
     for (const { celulas, json } of linhas) {
         assert.ok(esperado.has(celulas[0]), celulas[0]);
         assert.deepEqual(json, esperado.get(celulas[0]), celulas[0]);
-        const prefixo = { nao_verificado: 'não verificado: ', erro: 'erro: ' }[json.resultado] || '';
-        assert.equal(celulas[1], prefixo + json.mensagem);
+        assert.equal(celulas[1], frases.get(celulas[0]), celulas[0]);
     }
     // The filter leaves the invalid documents and the errors.
     await pagina.check('#so-problemas');
