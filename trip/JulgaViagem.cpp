@@ -131,41 +131,72 @@ const char* NomeDoModal(long modal)
     }
 }
 
-TVeredito JulgaViagem(const TViagem& v)
+namespace {
+
+// One end of the trip: its municipalities, its unit, and how its rules and
+// sentences say it.
+struct TLado {
+    const std::vector<TMunicipioDoDocumento>& Municipios;
+    const std::string& UF;
+    const char* Tipo;        // "carregamento"
+    const char* NaUFDaFrase; // " não fica na UF inicial ("
+    const char* FimDaFrase;  // ")."
+    TRegra ForaDaUF, Inexistente, Duplicado;
+    const TCodigoDaSefaz &CodigoForaDaUF, &CodigoInexistente, &CodigoDuplicado;
+};
+
+TLado Carregamento(const TViagem& v)
 {
-    // A sigla that names no unit makes every later answer meaningless.
+    return {v.MunicipiosCarregamento, v.UFIni, "carregamento", " não fica na UF inicial (", ").",
+            TRegra::MunicipioCarregamento, TRegra::MunicipioCarregamentoInexistente, TRegra::CarregamentoDuplicado,
+            kCarregamentoForaDaUF, kCarregamentoInexistente, kCarregamentoDuplicado};
+}
+
+TLado Descarregamento(const TViagem& v)
+{
+    return {v.MunicipiosDescarregamento, v.UFFim, "descarregamento", " não fica na UF final (",
+            "): emita um MDF-e para cada UF de descarregamento.", TRegra::MunicipioDescarregamento,
+            TRegra::MunicipioDescarregamentoInexistente, TRegra::DescarregamentoDuplicado, kDescarregamentoForaDaUF,
+            kDescarregamentoInexistente, kDescarregamentoDuplicado};
+}
+
+// What makes a document no trip to judge: a sigla that names no unit (every
+// later answer would be meaningless), or a code of the wrong form.
+std::optional<TMensagem> SemViagem(const TViagem& v)
+{
     if (!SiglaAceita(v.UFIni))
-        return NaoJulgado(UFDesconhecida(v.UFIni, "UFIni"));
+        return UFDesconhecida(v.UFIni, "UFIni");
     if (!SiglaAceita(v.UFFim))
-        return NaoJulgado(UFDesconhecida(v.UFFim, "UFFim"));
+        return UFDesconhecida(v.UFFim, "UFFim");
     for (const std::string& uf : v.Percurso)
         if (!SiglaAceita(uf))
-            return NaoJulgado(UFDesconhecida(uf, "UFPer"));
-    const bool exterior = v.UFIni == kExterior || v.UFFim == kExterior;
-    // A code of the wrong form is an error of the document, on every trip.
+            return UFDesconhecida(uf, "UFPer");
     for (const auto& [lista, campo] : {std::pair{&v.MunicipiosCarregamento, "cMunCarrega"},
                                        std::pair{&v.MunicipiosDescarregamento, "cMunDescarga"}})
         for (const TMunicipioDoDocumento& m : *lista)
             if (!CodigoBemFormado(m.Codigo))
-                return NaoJulgado(MunicipioInvalido(m.Codigo, campo));
+                return MunicipioInvalido(m.Codigo, campo);
+    return std::nullopt;
+}
 
-    TVeredito j;
-    TLista problemas(j);
-    std::optional<std::string> naoVerificado;
-    // 1. The route, by road only, within the country, and only a route the
-    // layout admits: the rules on part of a longer one would answer about
-    // another trip.
-    if (v.Modal != 1) {
-        naoVerificado = "modal " + std::to_string(v.Modal) + " (" + NomeDoModal(v.Modal)
+// The route, by road only, within the country, and only a route the layout
+// admits: the rules on part of a longer one would answer about another
+// trip. Why it was not checked, when it was not.
+std::optional<std::string> Percurso(const TViagem& v, TVeredito& j, TLista& problemas)
+{
+    if (v.Modal != 1)
+        return "modal " + std::to_string(v.Modal) + " (" + NomeDoModal(v.Modal)
             + "): o percurso só é verificado no modal rodoviário (1)";
-    } else if (exterior) {
-        naoVerificado = "viagem de ou para o exterior (UF EX): não há divisas a verificar";
-    } else if (v.InfPercurso <= kMaximoInfPercurso) {
-        // Its one problem comes first, as the list is still empty.
+    if (v.UFIni == kExterior || v.UFFim == kExterior)
+        return std::string("viagem de ou para o exterior (UF EX): não há divisas a verificar");
+    // Its one problem comes first, as the list is still empty.
+    if (v.InfPercurso <= kMaximoInfPercurso)
         problemas.Conta(TRegra::Percurso, !AplicaRegrasDoPercurso(v.UFIni, v.UFFim, v.Percurso, j));
-    }
+    return std::nullopt;
+}
 
-    // 2. Layout of the route.
+void LeiauteDoPercurso(const TViagem& v, TLista& problemas)
+{
     if (v.InfPercurso > kMaximoInfPercurso)
         problemas.Acrescenta(TRegra::LeiautePercurso,
                              TMensagem("O percurso tem " + std::to_string(v.InfPercurso)
@@ -177,7 +208,11 @@ TVeredito JulgaViagem(const TViagem& v)
                                  TMensagem("O " + std::to_string(i + 1) + "º infPercurso tem "
                                            + std::to_string(v.UFPerPorInfPercurso[i])
                                            + " UFPer; o leiaute do MDF-e exige exatamente um."));
-    // 3. Layout of the municipalities: past the maxima nothing more was read.
+}
+
+// Past the maxima nothing more was read.
+void LeiauteDosMunicipios(const TViagem& v, TLista& problemas)
+{
     for (const auto& [quantos, maximo, grupo] :
          {std::tuple{v.InfMunCarrega, kMaximoInfMunCarrega, "infMunCarrega"},
           std::tuple{v.InfMunDescarga, kMaximoInfMunDescarga, "infMunDescarga"}})
@@ -185,58 +220,90 @@ TVeredito JulgaViagem(const TViagem& v)
             problemas.Acrescenta(TRegra::LeiauteMunicipios,
                                  TMensagem("O MDF-e tem " + std::to_string(quantos) + " " + grupo
                                            + "; o leiaute do MDF-e admite no máximo " + std::to_string(maximo) + "."));
+}
 
-    // 4 to 9, the municipalities, in the manual's order (F08 to F13): each
-    // end's municipalities lie in its unit and exist, unless that end is
-    // abroad; none is given twice but the code of a place abroad.
-    for (const auto& [lista, uf, carga] : {std::tuple{&v.MunicipiosCarregamento, &v.UFIni, true},
-                                           std::tuple{&v.MunicipiosDescarregamento, &v.UFFim, false}}) {
-        const std::string tipo = carga ? "carregamento" : "descarregamento";
-        if (*uf != kExterior) {
-            for (const TMunicipioDoDocumento& m : *lista) {
-                const std::optional<std::string_view> daUF = UFDoCodigo(m.Codigo);
-                if (daUF && *daUF != *uf)
-                    problemas.Acrescenta(carga ? TRegra::MunicipioCarregamento : TRegra::MunicipioDescarregamento,
-                                         TMensagem("O município de " + tipo + " " + Lugar(m.Codigo)
-                                                   + (carga ? " não fica na UF inicial (" : " não fica na UF final (")
-                                                   + *uf
-                                                   + (carga ? ")." : "): emita um MDF-e para cada UF de descarregamento.")),
-                                         carga ? kCarregamentoForaDaUF : kDescarregamentoForaDaUF, m.Codigo);
-            }
-            for (const TMunicipioDoDocumento& m : *lista)
-                if (m.Codigo != kMunicipioNoExterior && !BuscaMunicipio(std::string_view(m.Codigo)))
-                    problemas.Acrescenta(carga ? TRegra::MunicipioCarregamentoInexistente
-                                               : TRegra::MunicipioDescarregamentoInexistente,
-                                         TMensagem("O município de " + tipo + " " + m.Codigo
-                                                   + " não existe na tabela de municípios do IBGE."),
-                                         carga ? kCarregamentoInexistente : kDescarregamentoInexistente, m.Codigo);
-        }
-        // Each repeated code said once, in the order of its second appearance.
-        if (lista->size() > 1) {
-            std::unordered_set<std::string_view> vistos, repetidos;
-            for (const TMunicipioDoDocumento& m : *lista)
-                if (m.Codigo != kMunicipioNoExterior && !vistos.insert(m.Codigo).second
-                    && repetidos.insert(m.Codigo).second)
-                    problemas.Acrescenta(carga ? TRegra::CarregamentoDuplicado : TRegra::DescarregamentoDuplicado,
-                                         TMensagem("O município de " + tipo + " " + Lugar(m.Codigo)
-                                                   + " aparece mais de uma vez."),
-                                         carga ? kCarregamentoDuplicado : kDescarregamentoDuplicado, m.Codigo);
-        }
+// Each municipality lies in its end's unit (unless that end is abroad).
+void NaUF(const TLado& lado, TLista& problemas)
+{
+    if (lado.UF == kExterior)
+        return;
+    for (const TMunicipioDoDocumento& m : lado.Municipios) {
+        const std::optional<std::string_view> daUF = UFDoCodigo(m.Codigo);
+        if (daUF && *daUF != lado.UF)
+            problemas.Acrescenta(lado.ForaDaUF,
+                                 TMensagem("O município de " + std::string(lado.Tipo) + " " + Lugar(m.Codigo)
+                                           + lado.NaUFDaFrase + lado.UF + lado.FimDaFrase),
+                                 lado.CodigoForaDaUF, m.Codigo);
     }
+}
 
-    // A name that is not its code's is a notice: the authority checks the
-    // code only.
-    for (const auto& [lista, tipo] : {std::pair{&v.MunicipiosCarregamento, "carregamento"},
-                                      std::pair{&v.MunicipiosDescarregamento, "descarregamento"}})
-        for (const TMunicipioDoDocumento& m : *lista) {
-            const std::optional<TMunicipio> daTabela = BuscaMunicipio(std::string_view(m.Codigo));
-            if (!daTabela || m.Nome.empty() || MesmoNomeDeMunicipio(m.Nome, daTabela->Nome))
-                continue;
-            TMensagem aviso(std::string("O nome do município de ") + tipo + ", ");
-            aviso.Citando(m.Nome);
-            aviso += ", não é o do código " + Lugar(m.Codigo) + ".";
-            j.Avisos.push_back({"nome_do_municipio", std::move(aviso), Cita(m.Codigo)});
-        }
+// Each municipality exists in the IBGE table (unless its end is abroad; the
+// code of a place abroad always does).
+void Existem(const TLado& lado, TLista& problemas)
+{
+    if (lado.UF == kExterior)
+        return;
+    for (const TMunicipioDoDocumento& m : lado.Municipios)
+        if (m.Codigo != kMunicipioNoExterior && !BuscaMunicipio(std::string_view(m.Codigo)))
+            problemas.Acrescenta(lado.Inexistente,
+                                 TMensagem("O município de " + std::string(lado.Tipo) + " " + m.Codigo
+                                           + " não existe na tabela de municípios do IBGE."),
+                                 lado.CodigoInexistente, m.Codigo);
+}
+
+// None is given twice, but the code of a place abroad: each repeated code
+// said once, in the order of its second appearance.
+void UmaVez(const TLado& lado, TLista& problemas)
+{
+    if (lado.Municipios.size() < 2)
+        return;
+    std::unordered_set<std::string_view> vistos, repetidos;
+    for (const TMunicipioDoDocumento& m : lado.Municipios)
+        if (m.Codigo != kMunicipioNoExterior && !vistos.insert(m.Codigo).second && repetidos.insert(m.Codigo).second)
+            problemas.Acrescenta(lado.Duplicado,
+                                 TMensagem("O município de " + std::string(lado.Tipo) + " " + Lugar(m.Codigo)
+                                           + " aparece mais de uma vez."),
+                                 lado.CodigoDuplicado, m.Codigo);
+}
+
+// A name that is not its code's is a notice: the authority checks the code
+// only.
+void NomesDosMunicipios(const TLado& lado, TVeredito& j)
+{
+    for (const TMunicipioDoDocumento& m : lado.Municipios) {
+        const std::optional<TMunicipio> daTabela = BuscaMunicipio(std::string_view(m.Codigo));
+        if (!daTabela || m.Nome.empty() || MesmoNomeDeMunicipio(m.Nome, daTabela->Nome))
+            continue;
+        TMensagem aviso(std::string("O nome do município de ") + lado.Tipo + ", ");
+        aviso.Citando(m.Nome);
+        aviso += ", não é o do código " + Lugar(m.Codigo) + ".";
+        j.Avisos.push_back({"nome_do_municipio", std::move(aviso), Cita(m.Codigo)});
+    }
+}
+
+} // namespace
+
+TVeredito JulgaViagem(const TViagem& v)
+{
+    if (std::optional<TMensagem> motivo = SemViagem(v))
+        return NaoJulgado(std::move(*motivo));
+
+    // The checks in the authority's order: the route, the layout of the
+    // route and of the municipalities, then each end's municipalities (the
+    // manual's F08 to F13: in the unit, existing, once).
+    TVeredito j;
+    TLista problemas(j);
+    const std::optional<std::string> naoVerificado = Percurso(v, j, problemas);
+    LeiauteDoPercurso(v, problemas);
+    LeiauteDosMunicipios(v, problemas);
+    const TLado lados[] = {Carregamento(v), Descarregamento(v)};
+    for (const TLado& lado : lados) {
+        NaUF(lado, problemas);
+        Existem(lado, problemas);
+        UmaVez(lado, problemas);
+    }
+    for (const TLado& lado : lados)
+        NomesDosMunicipios(lado, j);
 
     if (!j.Problemas.empty()) {
         j.Resultado = TResultado::Invalido;
