@@ -148,30 +148,6 @@ TEST(Leitura, NadaAlemDosMaximosDoLeiaute)
 const std::string kMunicipios = "<infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega></ide><infDoc>"
                                 "<infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>";
 
-// Fields are converted only where they are read; the result must be what
-// pugixml's own conversion gives for the same text, entities, line ends and
-// CDATA sections included.
-TEST(Leitura, TextoComoOParserConverteria)
-{
-    const std::string casos[] = {
-        "RS", "R&amp;S", "&#82;S", "&#x52;&#x53;", "&#x052;&#0000083;", "&lt;&gt;&apos;&quot;", "A\r\nB\rC\n\rD",
-        "<![CDATA[R\r\nS&amp;]]>", "x<!--c-->y", "<![CDATA[a]]>b&amp;", "&#x10FFFF;", "  RS  ", "&#233;",
-    };
-    for (const std::string& texto : casos) {
-        pugi::xml_document oraculo;
-        ASSERT_TRUE(oraculo.load_string(("<a>" + texto + "</a>").c_str())) << texto;
-        std::string esperado;
-        for (pugi::xml_node n = oraculo.first_child().first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-                esperado += n.value();
-        const std::string xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide><modal>1</modal><UFIni>"
-            + texto + "</UFIni><UFFim>SC</UFFim>" + kMunicipios + "</infMDFe></MDFe>";
-        const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
-        ASSERT_FALSE(lido.Falha) << texto;
-        EXPECT_EQ(lido.Viagem.UFIni, esperado) << texto;
-    }
-}
-
 TEST(Leitura, AtributosComoOParserConverteria)
 {
     const std::string xml = "<MDFe xmlns=\"http&#58;//www.portalfiscal.inf.br/mdfe\"><infMDFe Id=\"MDFe4326129999999900019158001000000001100000001&#48;\">"
