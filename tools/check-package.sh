@@ -10,8 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build "$build" -j"$(nproc)" --target trevandor trevandor-percurso trevandor_percurso
+if [ "$build" = build-package ]; then
+    cmake --preset pacote
+else
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+fi
+cmake --build "$build" -j"$(nproc)" --target trevandor trevandor-percurso trevandor_percurso trevandor_guia
 (cd "$build" && rm -f ./*.deb && cpack -G DEB)
 deb=$(ls "$build"/trevandor_*.deb)
 biblioteca=$(ls "$build"/libtrevandor-percurso1_*.deb)

@@ -18,8 +18,9 @@
 #      (64- and 32-bit) and their tests while Qt is still building, then the
 #      window and its tests, the installer's round trip and upgrade under
 #      Wine; Qt for Windows is built from the start, in the background.
-# Each step has a build directory of its own with its options set here, so
-# no other command's build can change what runs.
+# Each step has a build directory of its own with its options in
+# CMakePresets.json (the configurations as data, one preset a step), so no
+# other command's build can change what runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -60,25 +61,20 @@ run_ctest() {
 # Debug information as line tables only: every report and backtrace still
 # names its file and line, and the builds compile about a quarter faster.
 etapa "build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON \
-    -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=ON -DTREVANDOR_SANITIZE=OFF
+cmake --preset normal
 cmake --build build -j"$jobs"
 run_ctest build
 
 etapa "sanitizers (address, undefined)"
 # -O1, as the sanitizers' authors advise: unoptimized, the route search of
 # every pair and the random walk of the window run for minutes.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=ON -DTREVANDOR_TESTS=ON -DTREVANDOR_SANITIZE=ON -DTREVANDOR_WERROR=ON \
-    -DTREVANDOR_BENCH=OFF
+cmake --preset sanitizers
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:$san_exit LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":$san_exit \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:$san_exit run_ctest build-asan
 
 etapa "ThreadSanitizer on the C interface"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=ON \
-    -DTREVANDOR_TESTS=ON -DTREVANDOR_TSAN=ON -DTREVANDOR_WERROR=ON -DTREVANDOR_BENCH=OFF
+cmake --preset threads
 cmake --build build-tsan -j"$jobs" --target capi_tests
 TSAN_OPTIONS=halt_on_error=1:$san_exit build-tsan/tests/capi_tests
 
@@ -87,8 +83,7 @@ valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,i
     --show-leak-kinds=definite,indirect,possible -q build/tests/core_tests --gtest_brief=1
 
 etapa "fuzzers (${fuzz_seconds} s each)"
-CXX=clang++ cmake -S . -B build-fuzz -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=OFF -DTREVANDOR_TESTS=OFF \
-    -DTREVANDOR_BENCH=OFF -DTREVANDOR_FUZZ=ON
+cmake --preset fuzzers
 cmake --build build-fuzz -j"$jobs"
 fuzz() { # fuzz NAME STARTING_CORPUS_DIR [libFuzzer options]
     local nome=$1 sementes=$2 rc=0

@@ -15,20 +15,11 @@ cache=${TREVANDOR_WEB_CACHE:-$HOME/.cache/trevandor-web}
 modo=${1:-serve}
 mkdir -p "$cache"
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-pacotes=(emscripten cmake python3 python3-markdown dpkg-dev)
-[ "$modo" = serve ] || [ "$modo" = constroi ] || pacotes+=(chromium)
+source "$raiz/tools/pacotes-debian.sh"
+pacotes=("${pacotes_pagina[@]}")
+[ "$modo" = serve ] || [ "$modo" = constroi ] || pacotes+=("${pacotes_pagina_testes[@]}")
 command -v node >/dev/null && command -v npm >/dev/null || pacotes+=(nodejs npm)
-faltam=()
-for p in "${pacotes[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
-done
-if [ ${#faltam[@]} -gt 0 ]; then
-    echo "Installing: ${faltam[*]}"
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltam[@]}"
-fi
+instala "${pacotes[@]}"
 
 # emscripten's JavaScript tools need Debian's node modules (acorn), which a
 # Node.js not from Debian does not look for.
@@ -36,8 +27,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 source "$raiz/tools/fonte-debian.sh"
 pugixml=$(fonte pugixml)
-emcmake cmake -S "$raiz" -B "$raiz/build-web" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_WEB=ON -DTREVANDOR_GUI=OFF \
-    -DTREVANDOR_CLI=OFF -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF -DTREVANDOR_WERROR=ON -DPUGIXML_FONTE="$pugixml" >/dev/null
+(cd "$raiz" && PUGIXML_FONTE=$pugixml cmake --preset pagina >/dev/null)
 cmake --build "$raiz/build-web" -j"$(nproc)"
 site=$raiz/build-web/web/site
 

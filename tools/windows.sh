@@ -216,10 +216,12 @@ projeto() { # projeto ARCH roda|so-constroi
     [ "$2" = roda ] && testes=ON
     dependencias "$arq" "$2"
     cabecalhos "$arq"
-    export TREVANDOR_MINGW_ARCH=$arq TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq
-    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DTREVANDOR_GUI=OFF -DTREVANDOR_CLI=$testes -DTREVANDOR_CAPI=ON -DTREVANDOR_TESTS=$testes -DTREVANDOR_WERROR=ON \
-        -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    export TREVANDOR_MINGW_ARCH=$arq TREVANDOR_WINDOWS_PREFIX=$cache/prefix-$arq TREVANDOR_WINDOWS_CACHE=$cache
+    local preset=windows-64
+    [ "$arq" = i686 ] && preset=windows-32
+    [ "$dir" = "$raiz/build-windows/$arq" ] && [ "$testes" = "$([ "$arq" = x86_64 ] && echo ON || echo OFF)" ] ||
+        { echo "windows.sh: $arq $2 is not what the preset $preset builds" >&2; exit 1; }
+    (cd "$raiz" && cmake --preset "$preset" >/dev/null)
     cmake --build "$dir" -j"$jobs"
     [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
     # Exactly the interface, undecorated, leaves the DLL.
@@ -489,10 +491,8 @@ janela() {
     cabecalhos x86_64
     local dir=$saida/janela
     export TREVANDOR_MINGW_ARCH=x86_64 TREVANDOR_WINDOWS_PREFIX="$cache/prefix-x86_64;$qt_prefixo"
-    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefixo" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DTREVANDOR_GUI=ON -DTREVANDOR_CLI=OFF \
-        -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=ON -DTREVANDOR_WERROR=ON -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    export TREVANDOR_WINDOWS_CACHE=$cache TREVANDOR_QT_WINDOWS=$qt_prefixo
+    (cd "$raiz" && cmake --preset windows-janela >/dev/null)
     cmake --build "$dir" -j"$jobs"
     # What Windows reads from the .exe itself: a GUI program, its icon, its
     # version, and the manifest (asInvoker, common controls 6, no DPI
