@@ -31,25 +31,8 @@ trava() { # trava FD FILE
 }
 if [ "$etapa" = qt ]; then trava 8 .trava-qt; else trava 9 .trava; fi
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-
-instala() {
-    local faltam=() p
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
-    done
-    [ ${#faltam[@]} -eq 0 ] && return 0
-    echo "Installing: ${faltam[*]}"
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltam[@]}"
-}
-
-# 64-bit Wine only: these machines' kernel runs no 32-bit x86 program, so
-# wine32 cannot start, and the 32-bit DLL is built and inspected, not run.
-instala g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-    wine wine64 fonts-wine cmake ninja-build dpkg-dev libgtest-dev libcli11-dev nlohmann-json3-dev icoutils nsis zip \
-    qt6-base-dev qt6-translations-l10n xvfb xauth x11-utils xdotool imagemagick openbox
+source "$raiz/tools/pacotes-debian.sh"
+instala "${pacotes_windows[@]}"
 [ "$etapa" = pacotes ] && exit 0
 
 source "$raiz/tools/fonte-debian.sh"
@@ -158,22 +141,13 @@ qt_windows() {
         printf '%s\n' '#include <windows.h>' '#define DECL_WINELIB_TYPE_AW(tipo) typedef tipo##W tipo;' \
             '#define API WINAPI' '#include "wintab-wine.h"' >"$fonteqt/src/3rdparty/wintab/wintab.h"
     fi
-    # Qt 6.4's Vista style includes the input dialog's header unguarded;
-    # that dialog is left out here.
-    local vista=$fonteqt/src/plugins/styles/windowsvista/qwindowsvistastyle_p_p.h
-    grep -q '^#if QT_CONFIG(inputdialog)$' "$vista" ||
-        sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' "$vista"
-    # And it builds the DirectWrite font database into Gui only with Direct2D,
-    # which is left out, while the Windows plugin asks for it without: the
-    # plugin keeps to GDI's font database.
-    local integracao=$fonteqt/src/plugins/platforms/windows/qwindowsintegration.cpp
-    sed -i 's|^#if QT_CONFIG(directwrite3)$|#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)|' "$integracao"
-    # The minimal platform, and the framebuffer and device support that only
-    # embedded platforms use, are built for Windows too: nothing here loads them.
-    sed -i 's|^    add_subdirectory(minimal)$|    if(NOT WIN32)\n        add_subdirectory(minimal)\n    endif()|' \
-        "$fonteqt/src/plugins/platforms/CMakeLists.txt"
-    sed -i 's#^add_subdirectory(\(devicediscovery\|fbconvenience\))$#if(NOT WIN32)\n    add_subdirectory(\1)\nendif()#' \
-        "$fonteqt/src/platformsupport/CMakeLists.txt"
+    # Qt's sources as this build needs them: the patches beside the
+    # packaging, each said why in its head; one already applied is left.
+    local correcao
+    for correcao in "$raiz"/packaging/windows/qt/*.patch; do
+        patch -d "$fonteqt" -p1 -R -s -f --dry-run <"$correcao" >/dev/null 2>&1 ||
+            patch -d "$fonteqt" -p1 -s -f <"$correcao"
+    done
     local construcao=$cache/build-qt-$versao-$chave
     TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$construcao" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
