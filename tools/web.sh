@@ -40,14 +40,15 @@ done
 echo "page: $(find "$site" -maxdepth 1 -type f -exec du -cb {} + | tail -n 1 | cut -f1) bytes, $total bytes compressed (gzip -9); guide: $(du -sb "$site/guia" | cut -f1) bytes"
 [ "$total" -le $((600 * 1024)) ] || { echo "web.sh: the page is over 600 KB compressed" >&2; exit 1; }
 
-# The native program, to compare with.
+# The native program, to compare with, and (for mede) its own time to judge
+# a document in memory.
 nativo() {
-    local p=$raiz/build/cli/trevandor-percurso
-    if [ ! -x "$p" ]; then
-        cmake -S "$raiz" -B "$raiz/build-web-nativo" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_GUI=OFF \
-            -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF >/dev/null
-        cmake --build "$raiz/build-web-nativo" -j"$(nproc)" --target trevandor-percurso >/dev/null
-        p=$raiz/build-web-nativo/cli/trevandor-percurso
+    local p=$raiz/build
+    if [ ! -x "$p/cli/trevandor-percurso" ] || { [ "$modo" = mede ] && [ ! -x "$p/bench/avalia_pasta" ]; }; then
+        p=$raiz/build-web-nativo
+        cmake -S "$raiz" -B "$p" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=ON \
+            -DTREVANDOR_TESTS=OFF -DTREVANDOR_BENCH=ON >/dev/null
+        cmake --build "$p" -j"$(nproc)" --target trevandor-percurso avalia_pasta >/dev/null
     fi
     echo "$p"
 }
@@ -60,7 +61,8 @@ serve)
 constroi) ;;
 testa | mede)
     (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
-    programa=$(nativo)
+    nativos=$(nativo)
+    programa=$nativos/cli/trevandor-percurso
     if [ "$modo" = testa ]; then
         # The npm package installed as a user installs it, from its tarball
         # alone (no registry), and its example run there.
@@ -77,7 +79,7 @@ testa | mede)
         SITE=$site PROGRAMA=$programa PACOTE=$instalado/node_modules/trevandor-percurso FOTOS=${FOTOS:-} \
             node --test --test-timeout=120000 "$raiz/web/testes/"
     else
-        SITE=$site PROGRAMA=$programa node "$raiz/web/testes/mede.mjs"
+        SITE=$site PROGRAMA=$programa AVALIA=$nativos/bench/avalia_pasta node "$raiz/web/testes/mede.mjs"
     fi
     ;;
 *) echo "web.sh: serve, constroi, testa or mede" >&2; exit 2 ;;

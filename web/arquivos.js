@@ -3,51 +3,89 @@
 // the count as the program's summary; the table as CSV.
 import { textoCsv } from './formato.js';
 
+// Files a worker takes at once: enough that a message's cost is small beside
+// its work, few enough that the first rows come soon.
+const BLOCO = 64;
+
 export async function iniciaArquivos(trevandor, $) {
-    const trabalhador = new Worker(new URL('trabalhador.js', import.meta.url), { type: 'module' });
-    await new Promise((pronto) => trabalhador.addEventListener('message', (e) => e.data.tipo === 'pronto' && pronto(),
-                                                                 { once: true }));
+    // A worker per core (at most four), each with the module of its own.
+    const quantos = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 4));
+    const trabalhadores = await Promise.all(Array.from({ length: quantos }, () => new Promise((pronto) => {
+        const t = new Worker(new URL('trabalhador.js', import.meta.url), { type: 'module' });
+        t.addEventListener('message', (e) => e.data.tipo === 'pronto' && pronto(t), { once: true });
+    })));
     let lote = 0;
     let contagem = {};
-    let inicio = 0;
+    let inicio = 0, julgamento = 0;
+    let fila = [], blocos = [], proximo = 0, feitos = 0, total = 0;
+    const ocupado = new Map(); // the workers on a block
     const TITULOS = ['Arquivo', 'Resposta', 'Percurso'];
 
-    trabalhador.addEventListener('message', (e) => {
-        const m = e.data;
-        if (m.tipo !== 'linhas' || m.lote !== lote)
+    // The next block to a worker that is free.
+    const entrega = (t) => {
+        if (fila.length === 0)
             return;
+        const bloco = fila.shift();
+        ocupado.set(t, true);
+        t.postMessage({ lote, bloco: bloco.indice, arquivos: bloco.arquivos });
+    };
+
+    // Rows go in the table in order, a block as soon as those before it are in.
+    function acrescentaBlocos() {
         const fragmento = document.createDocumentFragment();
-        for (const { nome, resposta } of m.linhas) {
-            const { frase, viagem, documento } = JSON.parse(resposta);
-            contagem[documento.resultado] = (contagem[documento.resultado] || 0) + 1;
-            const tr = document.createElement('tr');
-            tr.dataset.resultado = documento.resultado;
-            tr.dataset.json = JSON.stringify(documento); // the answer's one copy
-            for (const [k, texto] of [nome, frase, viagem].entries()) {
-                const td = document.createElement('td');
-                td.textContent = texto;
-                td.dataset.titulo = TITULOS[k];
-                tr.append(td);
+        for (; blocos[proximo]; ++proximo) {
+            for (const { nome, resposta } of blocos[proximo]) {
+                const { frase, viagem, documento } = JSON.parse(resposta);
+                contagem[documento.resultado] = (contagem[documento.resultado] || 0) + 1;
+                const tr = document.createElement('tr');
+                tr.dataset.resultado = documento.resultado;
+                tr.dataset.json = JSON.stringify(documento); // the answer's one copy
+                for (const [k, texto] of [nome, frase, viagem].entries()) {
+                    const td = document.createElement('td');
+                    td.textContent = texto;
+                    td.dataset.titulo = TITULOS[k];
+                    tr.append(td);
+                }
+                fragmento.append(tr);
             }
-            fragmento.append(tr);
+            feitos += blocos[proximo].length;
+            blocos[proximo] = [];
         }
         $('linhas').append(fragmento);
-        $('progresso').max = Math.max(m.total, 1);
-        $('progresso').value = m.feitos;
-        if (m.feitos === m.total) {
+        $('progresso').max = Math.max(total, 1);
+        $('progresso').value = feitos;
+        if (feitos === total) {
             $('contagem').textContent = trevandor.resumo(contagem);
-            $('exportar').disabled = m.total === 0;
-            // How long the last batch took, for the benchmark to read.
+            $('exportar').disabled = total === 0;
+            // How long the last batch took, and its judging alone, for the
+            // benchmark to read.
             document.body.dataset.duracaoMs = String(performance.now() - inicio);
-            document.body.dataset.verificados = String(m.total);
+            document.body.dataset.julgamentoMs = String(julgamento);
+            document.body.dataset.verificados = String(total);
         }
         else {
-            $('contagem').textContent = `${m.feitos} de ${m.total}`;
+            $('contagem').textContent = `${feitos} de ${total}`;
         }
-    });
+    }
+
+    for (const t of trabalhadores)
+        t.addEventListener('message', (e) => {
+            const m = e.data;
+            if (m.tipo !== 'bloco')
+                return;
+            ocupado.set(t, false);
+            // A block of an older batch: its worker takes the next of this one.
+            if (m.lote === lote) {
+                julgamento += m.julgamento;
+                blocos[m.bloco] = m.linhas;
+                acrescentaBlocos();
+            }
+            entrega(t);
+        });
 
     function verifica(arquivos) {
         inicio = performance.now();
+        julgamento = 0;
         ++lote;
         contagem = {};
         $('linhas').replaceChildren();
@@ -55,10 +93,22 @@ export async function iniciaArquivos(trevandor, $) {
         $('exportar').disabled = true;
         // In the order the program walks a folder.
         arquivos.sort((a, b) => (a.nome === b.nome ? 0 : trevandor.antes(a.nome, b.nome) ? -1 : 1));
-        $('progresso').max = Math.max(arquivos.length, 1);
+        fila = [];
+        for (let i = 0; i < arquivos.length; i += BLOCO)
+            fila.push({ indice: i / BLOCO, arquivos: arquivos.slice(i, i + BLOCO) });
+        blocos = [];
+        proximo = 0;
+        feitos = 0;
+        total = arquivos.length;
+        $('progresso').max = Math.max(total, 1);
         $('progresso').value = 0;
-        $('contagem').textContent = `0 de ${arquivos.length}`;
-        trabalhador.postMessage({ lote, arquivos });
+        $('contagem').textContent = `0 de ${total}`;
+        if (total === 0)
+            acrescentaBlocos();
+        // Workers still on an older block take the new ones as they finish it.
+        for (const t of trabalhadores)
+            if (!ocupado.get(t))
+                entrega(t);
     }
 
     const comNome = (lista) => [...lista].map((f) => ({ nome: f.webkitRelativePath || f.name, arquivo: f }));

@@ -1,8 +1,10 @@
 // The page against the native program on the same 2,000 generated MDF-e
-// files: the time from the files chosen to the last row, measured by the
-// page itself, and `trevandor-percurso xml` on the folder; medians of
-// three rounds, alternating.
-//   SITE=build-web/web/site PROGRAMA=build/cli/trevandor-percurso node web/testes/mede.mjs [N]
+// files, medians of three rounds, alternating: the time from handing the
+// page the files to its table holding a row for each, measured from outside
+// the page, against `trevandor-percurso xml` on the folder; and the judging
+// alone, per document, in the page's module against the program's own
+// (AVALIA: bench/avalia_pasta, the library on the same files in memory).
+//   SITE=… PROGRAMA=build/cli/trevandor-percurso AVALIA=build/bench/avalia_pasta node web/testes/mede.mjs [N]
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -39,7 +41,7 @@ const pagina = await navegador.newPage();
 await pagina.goto(endereco);
 await pagina.waitForSelector('body[data-pronto]');
 
-const nativo = [], web = [];
+const nativo = [], web = [], julgamento = [];
 for (let rodada = 0; rodada < 3; ++rodada) {
     const t0 = process.hrtime.bigint();
     try {
@@ -47,12 +49,21 @@ for (let rodada = 0; rodada < 3; ++rodada) {
     } catch { /* exit 1: some routes are invalid */ }
     nativo.push(Number(process.hrtime.bigint() - t0) / 1e6);
     await pagina.evaluate(() => delete document.body.dataset.verificados);
+    const t1 = process.hrtime.bigint();
     await pagina.setInputFiles('#escolhe-arquivos', arquivos);
+    await pagina.waitForFunction((n) => document.querySelectorAll('#linhas tr').length === n, N,
+                                 { timeout: 600000, polling: 'raf' });
+    web.push(Number(process.hrtime.bigint() - t1) / 1e6);
     await pagina.waitForSelector(`body[data-verificados="${N}"]`, { timeout: 600000 });
-    web.push(Number(await pagina.evaluate(() => document.body.dataset.duracaoMs)));
+    julgamento.push(Number(await pagina.evaluate(() => document.body.dataset.julgamentoMs)) / N * 1000);
 }
 await navegador.close();
 servidor.kill();
+const proprio = process.env.AVALIA ? Number(execFileSync(process.env.AVALIA, [pasta], { encoding: 'utf8' })) : null;
 rmSync(pasta, { recursive: true, force: true });
-const [n, w] = [mediana(nativo), mediana(web)];
-console.log(`${N} files: the page ${w.toFixed(0)} ms, trevandor-percurso xml ${n.toFixed(0)} ms; ratio ${(w / n).toFixed(2)}`);
+const [n, w, j] = [mediana(nativo), mediana(web), mediana(julgamento)];
+console.log(`${N} files: the page ${w.toFixed(0)} ms, trevandor-percurso xml ${n.toFixed(0)} ms; ratio ${(w / n).toFixed(2)} (target at most 10)`);
+if (proprio !== null) {
+    console.log(`judging alone: the page's module ${j.toFixed(1)} µs a document, the program's ${proprio.toFixed(1)} µs; `
+                + `ratio ${(j / proprio).toFixed(2)} (target at most 2)`);
+}
