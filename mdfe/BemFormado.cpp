@@ -39,40 +39,13 @@ std::string CodigoUnicode(std::uint32_t c)
     return s;
 }
 
-// The well-formed UTF-8 sequence at p (Unicode's table of them): its code
-// point and length, or kInvalido.
+// The well-formed UTF-8 character at p: its code point and length, or
+// kInvalido and one byte.
 std::pair<std::uint32_t, std::size_t> Utf8(const unsigned char* p, std::size_t resta)
 {
-    const unsigned char c = p[0];
-    if (c < 0x80)
-        return {c, 1};
-    std::size_t n = 0;
-    unsigned char menor = 0x80, maior = 0xBF;
-    std::uint32_t v = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        v = c & 0x1Fu;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        v = c & 0x0Fu;
-        menor = c == 0xE0 ? 0xA0 : 0x80;
-        maior = c == 0xED ? 0x9F : 0xBF;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        v = c & 0x07u;
-        menor = c == 0xF0 ? 0x90 : 0x80;
-        maior = c == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {kInvalido, 1};
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        if (k >= resta || p[k] < menor || p[k] > maior)
-            return {kInvalido, k};
-        v = (v << 6) | (p[k] & 0x3Fu);
-        menor = 0x80;
-        maior = 0xBF;
-    }
-    return {v, n};
+    unsigned long c = 0;
+    const std::size_t n = SequenciaUtf8(std::string_view(reinterpret_cast<const char*>(p), resta), 0, &c);
+    return n ? std::pair{static_cast<std::uint32_t>(c), n} : std::pair{kInvalido, std::size_t{1}};
 }
 
 // From i, the first byte that is not printable ASCII, a tab or a line end;
@@ -134,12 +107,8 @@ std::optional<TMalformacao> ConfereCaracteres(const unsigned char* d, std::size_
             if (d[i] < 0x80)
                 return NaoAdmitido(i, d[i]);
             const auto [c, tamanho] = Utf8(d + i, n - i);
-            if (c == kInvalido) {
-                std::string bytes;
-                for (std::size_t k = 0; k < tamanho + 1 && i + k < n; ++k)
-                    bytes += static_cast<char>(d[i + k]);
-                return TMalformacao{i, "bytes que não são UTF-8: " + ParaExibir(bytes.substr(0, std::max<std::size_t>(1, tamanho)))};
-            }
+            if (c == kInvalido)
+                return TMalformacao{i, "bytes que não são UTF-8: " + ParaExibir(std::string(1, static_cast<char>(d[i])))};
             if (!CaractereXml(c))
                 return NaoAdmitido(i, c);
             i += tamanho;
@@ -323,6 +292,10 @@ private:
     const char* Referencia(const char* e);
     bool Comentario(pugi::xml_node comentario);
     bool Instrucao(pugi::xml_node instrucao);
+    bool ComentarioOuInstrucao(pugi::xml_node n)
+    {
+        return n.type() == pugi::node_comment ? Comentario(n) : Instrucao(n);
+    }
 
     bool Falhou(const char* onde, std::string descricao)
     {
@@ -373,11 +346,8 @@ bool TConferencia::Documento(const pugi::xml_document& documento, pugi::xml_enco
             return Falhou(t, "texto fora do elemento raiz");
         }
         case pugi::node_comment:
-            if (!Comentario(n))
-                return false;
-            break;
         case pugi::node_pi:
-            if (!Instrucao(n))
+            if (!ComentarioOuInstrucao(n))
                 return false;
             break;
         case pugi::node_element:
@@ -417,11 +387,8 @@ bool TConferencia::Arvore(pugi::xml_node raiz)
                 return false;
             break;
         case pugi::node_comment:
-            if (!Comentario(n))
-                return false;
-            break;
         case pugi::node_pi:
-            if (!Instrucao(n))
+            if (!ComentarioOuInstrucao(n))
                 return false;
             break;
         default:
@@ -691,23 +658,10 @@ const char* TConferencia::Referencia(const char* e)
     const char* p = e + 1;
     if (*p == '#') {
         ++p;
-        const bool hexa = *p == 'x';
-        if (hexa)
-            ++p;
-        const char* digitos = p;
-        std::uint32_t c = 0;
-        for (;; ++p) {
-            const auto d = static_cast<unsigned>(*p - '0');
-            const auto h = static_cast<unsigned>((*p | ' ') - 'a');
-            if (d <= 9)
-                c = (hexa ? 16 : 10) * c + d;
-            else if (hexa && h <= 5)
-                c = 16 * c + h + 10;
-            else
-                break;
-            c = std::min<std::uint32_t>(c, 0x110000); // out of range stays out, however many digits
-        }
-        if (p == digitos || *p != ';') {
+        const TNumeroDeReferencia n = NumeroDeReferencia(std::string_view(p, std::strlen(p)));
+        const auto c = static_cast<std::uint32_t>(n.Valor);
+        p += n.Tamanho;
+        if (!n.ComDigitos || *p != ';') {
             Falhou(e, "referência de caractere malformada");
             return nullptr;
         }

@@ -27,6 +27,35 @@ void AcrescentaCaractere(std::string& saida, unsigned int c)
     }
 }
 
+} // namespace
+
+TNumeroDeReferencia NumeroDeReferencia(std::string_view t)
+{
+    TNumeroDeReferencia r;
+    std::size_t k = 0;
+    const bool hexa = !t.empty() && t[0] == 'x';
+    if (hexa)
+        ++k;
+    const std::size_t inicio = k;
+    for (; k < t.size(); ++k) {
+        const auto d = static_cast<unsigned int>(t[k] - '0');
+        const auto h = static_cast<unsigned int>((t[k] | ' ') - 'a');
+        if (d <= 9)
+            r.Valor = (hexa ? 16 : 10) * r.Valor + d;
+        else if (hexa && h <= 5)
+            r.Valor = 16 * r.Valor + h + 10;
+        else
+            break;
+        if (r.Valor > 0x10FFFF)
+            r.Valor = 0x110000; // stays out of range, however many digits follow
+    }
+    r.Tamanho = k;
+    r.ComDigitos = k > inicio;
+    return r;
+}
+
+namespace {
+
 // The reference at t[i] ('&'), resolved into `saida`; returns where the
 // text goes on. One that is not well formed stays as written (the check of
 // the document refuses it first; this keeps a caller without it safe).
@@ -34,30 +63,13 @@ std::size_t Referencia(std::string_view t, std::size_t i, std::string& saida)
 {
     const auto em = [&](std::size_t k) { return k < t.size() ? t[k] : '\0'; };
     if (em(i + 1) == '#') {
-        unsigned long c = 0;
-        std::size_t k = i + 2;
-        const bool hexa = em(k) == 'x';
-        if (hexa)
-            ++k;
-        const std::size_t inicio = k;
-        for (;; ++k) {
-            const char ch = em(k);
-            const auto d = static_cast<unsigned int>(ch - '0');
-            const auto h = static_cast<unsigned int>((ch | ' ') - 'a');
-            if (d <= 9)
-                c = (hexa ? 16 : 10) * c + d;
-            else if (hexa && h <= 5)
-                c = 16 * c + h + 10;
-            else
-                break;
-            if (c > 0x10FFFF)
-                c = 0x110000; // stays out of range, however many digits follow
-        }
-        if (em(k) != ';' || k == inicio || c > 0x10FFFF) {
+        const TNumeroDeReferencia n = NumeroDeReferencia(t.substr(i + 2));
+        const std::size_t k = i + 2 + n.Tamanho;
+        if (em(k) != ';' || !n.ComDigitos || n.Valor > 0x10FFFF) {
             saida += '&';
             return i + 1;
         }
-        AcrescentaCaractere(saida, static_cast<unsigned int>(c));
+        AcrescentaCaractere(saida, static_cast<unsigned int>(n.Valor));
         return k + 1;
     }
     for (const auto& [nome, caractere] : {std::pair{"&amp;", '&'}, std::pair{"&apos;", '\''}, std::pair{"&gt;", '>'},

@@ -11,6 +11,16 @@
 #include <string>
 #include <string_view>
 
+// The number of a character reference, `t` just past "&#": its value
+// (0x110000 for any past Unicode, however many digits) and how many
+// characters its digits ("x" included) take; zero digits when none.
+struct TNumeroDeReferencia {
+    unsigned long Valor = 0;
+    std::size_t Tamanho = 0;
+    bool ComDigitos = false;
+};
+TNumeroDeReferencia NumeroDeReferencia(std::string_view t);
+
 // Character data: references resolved, each CR LF or lone CR a LF. Stops
 // once `saida` holds `limite` bytes or more; false when it stopped early.
 bool AcrescentaTexto(std::string& saida, std::string_view bruto, std::size_t limite = std::string::npos);

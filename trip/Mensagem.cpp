@@ -4,14 +4,35 @@
 
 namespace {
 
-// Length of the UTF-8 sequence at s[i], or 0 when it is not well formed
-// (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t Sequencia(std::string_view s, std::size_t i)
+// The code point of a well-formed sequence of n bytes at s[i].
+unsigned long CodigoDe(std::string_view s, std::size_t i, std::size_t n)
+{
+    static const unsigned char kPrimeiro[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned long v = static_cast<unsigned char>(s[i]) & kPrimeiro[n];
+    for (std::size_t k = 1; k < n; ++k)
+        v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    return v;
+}
+
+void Hex(std::string& saida, unsigned char c)
+{
+    static const char kDigitos[] = "0123456789abcdef";
+    saida += "\\x";
+    saida += kDigitos[c >> 4];
+    saida += kDigitos[c & 0x0F];
+}
+
+} // namespace
+
+std::size_t SequenciaUtf8(std::string_view s, std::size_t i, unsigned long* codigo)
 {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = b(i);
-    if (c < 0x80)
+    if (c < 0x80) {
+        if (codigo)
+            *codigo = c;
         return 1;
+    }
     std::size_t n;
     std::uint32_t v;
     if (c >= 0xC2 && c <= 0xDF) {
@@ -35,28 +56,10 @@ std::size_t Sequencia(std::string_view s, std::size_t i)
     }
     if ((n == 3 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)))
         return 0;
+    if (codigo)
+        *codigo = v;
     return n;
 }
-
-// The code point of a well-formed sequence of n bytes at s[i].
-unsigned long CodigoDe(std::string_view s, std::size_t i, std::size_t n)
-{
-    static const unsigned char kPrimeiro[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    unsigned long v = static_cast<unsigned char>(s[i]) & kPrimeiro[n];
-    for (std::size_t k = 1; k < n; ++k)
-        v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    return v;
-}
-
-void Hex(std::string& saida, unsigned char c)
-{
-    static const char kDigitos[] = "0123456789abcdef";
-    saida += "\\x";
-    saida += kDigitos[c >> 4];
-    saida += kDigitos[c & 0x0F];
-}
-
-} // namespace
 
 bool Invisivel(unsigned long c)
 {
@@ -67,7 +70,7 @@ bool Invisivel(unsigned long c)
 bool EhUtf8Valido(std::string_view texto)
 {
     for (std::size_t i = 0; i < texto.size();) {
-        const std::size_t n = Sequencia(texto, i);
+        const std::size_t n = SequenciaUtf8(texto, i);
         if (n == 0)
             return false;
         i += n;
@@ -85,7 +88,7 @@ std::string ParaExibir(std::string_view texto, std::size_t maximo)
             break;
         }
         const unsigned char c = static_cast<unsigned char>(texto[i]);
-        const std::size_t n = Sequencia(texto, i);
+        const std::size_t n = SequenciaUtf8(texto, i);
         if (n == 0) {
             Hex(saida, c);
             ++i;

@@ -30,6 +30,11 @@ std::string Cortado(std::string_view inicio, std::size_t tamanho);
 // `texto` itself when it has at most kMaiorCitacao characters; else cut.
 std::string Limitado(std::string_view texto);
 
+// The well-formed UTF-8 sequence at texto[i] (Unicode's table of them: no
+// overlong form, no surrogate, nothing past U+10FFFF): its length, its
+// code point in *codigo; 0 when none begins there.
+std::size_t SequenciaUtf8(std::string_view texto, std::size_t i, unsigned long* codigo = nullptr);
+
 // True when `texto` is well-formed UTF-8.
 bool EhUtf8Valido(std::string_view texto);
 
