@@ -324,6 +324,10 @@ bool TConferencia::Documento(const pugi::xml_document& documento, pugi::xml_enco
     for (pugi::xml_node n = documento.first_child(); n; n = n.next_sibling()) {
         switch (n.type()) {
         case pugi::node_declaration:
+            // pugixml takes "<?XmL" for the declaration too; only "xml" is one,
+            // and any other case of it is a name XML reserves.
+            if (std::string_view(n.name()) != "xml")
+                return Falhou(n.name(), "instrução de processamento com o nome reservado " + Citado(n.name()));
             // Its offset is just past "<?", after the byte order mark if any.
             if (n != documento.first_child()
                 || n.name() - Base != (std::memcmp(Base, "\xEF\xBB\xBF", 3) == 0 ? 5 : 2))

@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Comments and processing instructions.
         CasoXml{"HifensNoComentario", "<a><!-- a -- b --></a>", Malformado(11, "\"--\" dentro de um comentário")},
         CasoXml{"ComentarioComTresHifens", "<a><!-- a ---></a>", Malformado(11, "comentário terminado em \"--->\"")},
+        CasoXml{"DeclaracaoEmOutraCaixa", "<?xMl version='1.0'?><a/>",
+                Malformado(3, "instrução de processamento com o nome reservado \"xMl\"")},
         CasoXml{"InstrucaoComDoisPontos", "<?xml-stylesheet href='a'?><?a:b x?><a/>",
                 Malformado(30, "nome inválido de instrução de processamento: \"a:b\"")},
         // Names, as XML and its namespaces write them.
