@@ -181,6 +181,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case TRegra::DescarregamentoDuplicado:
             Exige(p.Municipio && Repetido(descarga, p.Municipio->Codigo));
             break;
+        case TRegra::CarregamentoPosterior:
+            Exige(v.CarregamentoPosterior && !p.Municipio && p.CStat >= 703 && p.CStat <= 707);
+            break;
+        case TRegra::Placa:
+            Exige(rodoviario && !p.Municipio && p.CStat == 646 && !v.Placas.empty());
+            break;
+        case TRegra::MdfeReferenciado:
+            Exige(v.MdfeReferenciados > 0 && !p.Municipio && (p.CStat == 647 ? v.Modal != 3 : p.CStat == 648));
+            break;
         }
     }
     for (const TAviso& aviso : a.Avisos) {

@@ -195,7 +195,8 @@ private:
     bool LeIde(pugi::xml_node ide);
     bool LeInfDoc(pugi::xml_node infDoc);
     bool LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, std::string_view campoNome,
-                     std::vector<TMunicipioDoDocumento>& lista);
+                     std::vector<TMunicipioDoDocumento>& lista, bool contaDocumentos = false);
+    bool LeInfModal(pugi::xml_node infModal);
     // f() with the element's declarations in scope.
     template <typename F>
     bool Dentro(pugi::xml_node elemento, F f)
@@ -235,7 +236,7 @@ private:
     TLeituraMdfe& Lido;
     bool SemCodigo = false;
     std::string Modal;
-    pugi::xml_node Ini, Fim, NoModal;
+    pugi::xml_node Ini, Fim, NoModal, TpEmit, CarregaPosterior;
 };
 
 bool TLeitor::Unico(pugi::xml_node& primeiro, pugi::xml_node campo, std::string_view nome)
@@ -263,17 +264,24 @@ bool TLeitor::Campo(pugi::xml_node campo, std::string& texto)
 }
 
 bool TLeitor::LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, std::string_view campoNome,
-                          std::vector<TMunicipioDoDocumento>& lista)
+                          std::vector<TMunicipioDoDocumento>& lista, bool contaDocumentos)
 {
     TMunicipioDoDocumento m;
     pugi::xml_node codigo, nome;
     bool bom = true;
+    TViagem& v = Lido.Viagem;
     ParaCadaFilho(Escopo, grupo, [&](pugi::xml_node filho) {
         // Most children are the group's documents (infNFe, infCTe...): told
         // apart by name before the namespace is asked.
         const char* bruto = filho.name();
         const char* dois = std::strchr(bruto, ':');
         const std::string_view nomeLocal = dois ? dois + 1 : bruto;
+        if (contaDocumentos && (nomeLocal == "infCTe" || nomeLocal == "infNFe" || nomeLocal == "infMDFeTransp")
+            && Escopo.LocalEm(filho, kNamespaceMdfe) == nomeLocal) {
+            ++v.DocumentosNoInfDoc;
+            v.MdfeReferenciados += nomeLocal == "infMDFeTransp";
+            return true;
+        }
         if (nomeLocal != campoCodigo && nomeLocal != campoNome)
             return true;
         const std::string_view local = Escopo.LocalEm(filho, kNamespaceMdfe);
@@ -320,8 +328,45 @@ bool TLeitor::LeIde(pugi::xml_node ide)
         } else if (campo == "infMunCarrega") {
             if (v.InfMunCarrega++ < kMaximoInfMunCarrega)
                 bom = LeMunicipio(c, "cMunCarrega", "xMunCarrega", v.MunicipiosCarregamento);
+        } else if (campo == "tpEmit") {
+            bom = Unico(TpEmit, c, campo) && Campo(c, v.TpEmit);
+        } else if (campo == "indCarregaPosterior") {
+            std::string indicacao;
+            bom = Unico(CarregaPosterior, c, campo) && Campo(c, indicacao);
+            v.CarregamentoPosterior = indicacao == "1";
         }
         return bom;
+    });
+    return bom;
+}
+
+// The plates of a road manifest: the traction vehicle's, then each trailer's.
+bool TLeitor::LeInfModal(pugi::xml_node infModal)
+{
+    TViagem& v = Lido.Viagem;
+    bool bom = true;
+    ParaCadaFilho(Escopo, infModal, [&](pugi::xml_node rodo) {
+        if (Escopo.LocalEm(rodo, kNamespaceMdfe) != "rodo")
+            return true;
+        pugi::xml_node tracao;
+        ParaCadaFilho(Escopo, rodo, [&](pugi::xml_node veiculo) {
+            const std::string_view tipo = Escopo.LocalEm(veiculo, kNamespaceMdfe);
+            if (tipo != "veicTracao" && tipo != "veicReboque")
+                return true;
+            if (tipo == "veicTracao" && !Unico(tracao, veiculo, tipo))
+                return bom = false;
+            ParaCadaFilho(Escopo, veiculo, [&](pugi::xml_node placa) {
+                if (Escopo.LocalEm(placa, kNamespaceMdfe) != "placa")
+                    return true;
+                std::string texto;
+                bom = Campo(placa, texto);
+                // The traction vehicle's first, wherever the XML puts it.
+                v.Placas.insert(tipo == "veicTracao" ? v.Placas.begin() : v.Placas.end(), std::move(texto));
+                return false;
+            });
+            return bom;
+        });
+        return false; // one rodo
     });
     return bom;
 }
@@ -332,7 +377,7 @@ bool TLeitor::LeInfDoc(pugi::xml_node infDoc)
     bool bom = true;
     ParaCadaFilho(Escopo, infDoc, [&](pugi::xml_node d) {
         if (Escopo.LocalEm(d, kNamespaceMdfe) == "infMunDescarga" && v.InfMunDescarga++ < kMaximoInfMunDescarga)
-            bom = LeMunicipio(d, "cMunDescarga", "xMunDescarga", v.MunicipiosDescarregamento);
+            bom = LeMunicipio(d, "cMunDescarga", "xMunDescarga", v.MunicipiosDescarregamento, true);
         return bom;
     });
     return bom;
@@ -359,7 +404,7 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
             return Falhou(std::move(m));
         }
     }
-    pugi::xml_node ide, infDoc;
+    pugi::xml_node ide, infDoc, infModal;
     bool bom = true;
     ParaCadaFilho(Escopo, inf, [&](pugi::xml_node filho) {
         const std::string_view nome = Escopo.LocalEm(filho, kNamespaceMdfe);
@@ -367,10 +412,13 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
             bom = Unico(ide, filho, nome);
         else if (nome == "infDoc")
             bom = Unico(infDoc, filho, nome);
+        else if (nome == "infModal")
+            bom = Unico(infModal, filho, nome);
         return bom;
     });
     if (!bom || (ide && !Dentro(ide, [&] { return LeIde(ide); }))
-        || (infDoc && !Dentro(infDoc, [&] { return LeInfDoc(infDoc); })))
+        || (infDoc && !Dentro(infDoc, [&] { return LeInfDoc(infDoc); }))
+        || (infModal && !Dentro(infModal, [&] { return LeInfModal(infModal); })))
         return false;
     if (!ide)
         return Falhou(TMensagem("falta o elemento ide em infMDFe"));

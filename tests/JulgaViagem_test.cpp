@@ -72,6 +72,33 @@ TViagem ComMunicipios(TViagem v, std::size_t carga, std::size_t descarga)
     return v;
 }
 
+TViagem Posterior(TViagem v, std::string tpEmit, std::size_t documentos = 0)
+{
+    v.CarregamentoPosterior = true;
+    v.TpEmit = std::move(tpEmit);
+    v.DocumentosNoInfDoc = documentos;
+    return v;
+}
+
+TViagem ComPlacas(TViagem v, std::vector<std::string> placas)
+{
+    v.Placas = std::move(placas);
+    return v;
+}
+
+TViagem Referenciando(TViagem v, std::size_t mdfe)
+{
+    v.MdfeReferenciados = mdfe;
+    v.DocumentosNoInfDoc = mdfe;
+    return v;
+}
+
+bool DeMunicipio(TRegra r)
+{
+    return r != TRegra::Percurso && r != TRegra::LeiautePercurso && r != TRegra::LeiauteMunicipios
+        && r != TRegra::CarregamentoPosterior && r != TRegra::Placa && r != TRegra::MdfeReferenciado;
+}
+
 class Viagem_ : public testing::TestWithParam<CasoDeViagem> {};
 
 TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
@@ -87,8 +114,7 @@ TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
         EXPECT_EQ(j.Problemas[i].CStat, c.problemas[i].cStat) << i;
         EXPECT_EQ(j.Problemas[i].XMotivo != nullptr, c.problemas[i].cStat != 0) << i;
         // A problem of a municipality names it: the code the sentence gives.
-        const bool deMunicipio = c.problemas[i].regra != TRegra::Percurso && c.problemas[i].regra != TRegra::LeiautePercurso
-            && c.problemas[i].regra != TRegra::LeiauteMunicipios;
+        const bool deMunicipio = DeMunicipio(c.problemas[i].regra);
         ASSERT_EQ(j.Problemas[i].Municipio.has_value(), deMunicipio) << i;
         if (deMunicipio) {
             EXPECT_NE(c.problemas[i].mensagem.find(" " + j.Problemas[i].Municipio->Codigo + " "), std::string::npos) << i;
@@ -110,6 +136,9 @@ TEST_P(Viagem_, ProblemasNaOrdemDasVerificacoes)
     EXPECT_EQ(!j.Sugestoes.empty(), c.regraDoPercurso != 0);
     EXPECT_EQ(j.Omitidos, c.omitidos);
 }
+
+const std::string kPosterior = "Com carregamento posterior (indCarregaPosterior 1), ";
+const std::string kPlaca = " não está num formato nacional (AAA9999 ou, no Mercosul, AAA9A99).";
 
 const std::string kDescargaRJ = "O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita "
                                 "um MDF-e para cada UF de descarregamento.";
@@ -226,6 +255,73 @@ INSTANTIATE_TEST_SUITE_P(
                        "O MDF-e tem 51 infMunCarrega; o leiaute do MDF-e admite no máximo 50.", 0},
                       {TRegra::LeiauteMunicipios,
                        "O MDF-e tem 1001 infMunDescarga; o leiaute do MDF-e admite no máximo 1000.", 0}},
+                     std::nullopt},
+        // Later loading: one town, one unit, by road, the emitter's own
+        // cargo, no documents yet.
+        CasoDeViagem{"PosteriorCerto", Posterior(Viagem(1, "RS", "RS", {}, {"4314902"}, {"4314902"}), "2"), {},
+                     std::nullopt},
+        CasoDeViagem{"PosteriorQuebraTodasNaOrdem",
+                     Posterior(Viagem(2, "RS", "SC", {}, {"4314902"}, {"4205407"}), "1", 3),
+                     {{TRegra::CarregamentoPosterior,
+                       kPosterior + "o MDF-e deve ter um só município de carregamento e um só de descarregamento, o "
+                                    "mesmo (tem 1 de carregamento e 1 de descarregamento, diferentes).",
+                       703},
+                      {TRegra::CarregamentoPosterior,
+                       kPosterior + "o MDF-e deve começar e terminar na mesma UF, fora do exterior (UF inicial RS, "
+                                    "final SC).",
+                       704},
+                      {TRegra::CarregamentoPosterior,
+                       kPosterior + "o modal deve ser o rodoviário (1), não o 2 (aéreo).", 705},
+                      {TRegra::CarregamentoPosterior,
+                       kPosterior + "o tipo de emitente deve ser 2 (transporte próprio), não \"1\".", 707},
+                      {TRegra::CarregamentoPosterior,
+                       kPosterior + "não informe documentos em infDoc (há 3): inclua-os depois, pelo evento de "
+                                    "inclusão de DF-e.",
+                       706}},
+                     kAereo},
+        CasoDeViagem{"PosteriorDoisCarregamentosSemTpEmit",
+                     Posterior(Viagem(1, "RS", "RS", {}, {"4314902", "4304606"}, {"4314902"}), ""),
+                     {{TRegra::CarregamentoPosterior,
+                       kPosterior + "o MDF-e deve ter um só município de carregamento e um só de descarregamento, o "
+                                    "mesmo (tem 2 de carregamento e 1 de descarregamento).",
+                       703},
+                      {TRegra::CarregamentoPosterior,
+                       kPosterior + "o tipo de emitente deve ser 2 (transporte próprio), e o MDF-e não informa tpEmit.",
+                       707}},
+                     std::nullopt},
+        CasoDeViagem{"PosteriorNoExterior", Posterior(Viagem(1, "EX", "EX", {}, {"9999999"}, {"9999999"}), "2"),
+                     {{TRegra::CarregamentoPosterior,
+                       kPosterior + "o MDF-e deve começar e terminar na mesma UF, fora do exterior (UF inicial EX, "
+                                    "final EX).",
+                       704}},
+                     kExterior},
+        // Plates: the old and the Mercosul national formats pass; abroad or
+        // off the road, no plate is judged.
+        CasoDeViagem{"PlacasForaDoFormato",
+                     ComPlacas(Viagem(1, "RS", "SC", {}, {"4314902"}, {"4205407"}),
+                               {"ABC1234", "ABC1D23", "abc1234", "AB12345", "ABC-123", "ABC1DE3"}),
+                     {{TRegra::Placa, "A placa \"abc1234\"" + kPlaca, 646},
+                      {TRegra::Placa, "A placa \"AB12345\"" + kPlaca, 646},
+                      {TRegra::Placa, "A placa \"ABC-123\"" + kPlaca, 646},
+                      {TRegra::Placa, "A placa \"ABC1DE3\"" + kPlaca, 646}},
+                     std::nullopt},
+        CasoDeViagem{"PlacaEstrangeiraNoExterior",
+                     ComPlacas(Viagem(1, "RS", "EX", {}, {"4314902"}, {"9999999"}), {"AB123CD"}), {}, kExterior},
+        CasoDeViagem{"PlacaForaDaEstrada", ComPlacas(Viagem(2, "RS", "AM", {}, {"4314902"}, {"1302603"}), {"X"}), {},
+                     kAereo},
+        // Referenced manifests: only by waterway, to or from AM or AP.
+        CasoDeViagem{"ReferenciadosNoAquaviarioDoAmazonas",
+                     Referenciando(Viagem(3, "PA", "AM", {}, {"1501402"}, {"1302603"}), 2), {},
+                     "modal 3 (aquaviário): o percurso só é verificado no modal rodoviário (1)"},
+        CasoDeViagem{"ReferenciadoNaEstradaDoSul", Referenciando(Viagem(1, "RS", "SC", {}, {"4314902"}, {"4205407"}), 1),
+                     {{TRegra::MdfeReferenciado,
+                       "O MDF-e referencia 1 MDF-e (infMDFeTransp), o que só o modal aquaviário (3) pode; este é do "
+                       "modal 1 (rodoviário).",
+                       647},
+                      {TRegra::MdfeReferenciado,
+                       "O MDF-e referencia 1 MDF-e (infMDFeTransp), o que só pode quando a UF inicial ou a final é AM "
+                       "ou AP (aqui RS e SC).",
+                       648}},
                      std::nullopt}),
     [](const testing::TestParamInfo<CasoDeViagem>& i) { return std::string(i.param.nome); });
 

@@ -222,9 +222,46 @@ INSTANTIATE_TEST_SUITE_P(
                       "versão do leiaute não suportada: 9.99 (são 1.00 e 3.00)"},
         CasoDeLeiaute{"VersaoQueNaoEhNumero", Manifesto("", "", "xyz"),
                       "versão do leiaute não suportada: xyz (são 1.00 e 3.00)"},
+        CasoDeLeiaute{"CarregamentoPosteriorDuasVezes",
+                      Manifesto("<indCarregaPosterior>1</indCarregaPosterior>\n<indCarregaPosterior>1</indCarregaPosterior>"),
+                      "o elemento indCarregaPosterior aparece mais de uma vez (linhas 2 e 3); o leiaute admite um"},
+        CasoDeLeiaute{"DoisVeiculosDeTracao",
+                      Manifesto("", "<infModal><rodo><veicTracao><placa>ABC1234</placa></veicTracao>\n<veicTracao>"
+                                    "<placa>DEF5678</placa></veicTracao></rodo></infModal>"),
+                      "o elemento veicTracao aparece mais de uma vez (linhas 3 e 4); o leiaute admite um"},
         CasoDeLeiaute{"ModalComZeroAEsquerda", Manifesto("").replace(Manifesto("").find("<modal>1"), 8, "<modal>01"),
                       "modal inválido: \"01\" (o leiaute admite 1 a 4)"}),
     [](const testing::TestParamInfo<CasoDeLeiaute>& i) { return std::string(i.param.nome); });
+
+// What the rules of one document alone read: the traction vehicle's plate
+// first wherever it stands, and the documents of every unloading town, those
+// of another namespace left out.
+TEST(Leitura, CamposDasRegrasDoDocumento)
+{
+    const std::string xml =
+        "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" xmlns:o=\"urn:outro\"><infMDFe versao=\"3.00\">"
+        "<ide><tpEmit>2</tpEmit><modal>1</modal><UFIni>RS</UFIni><UFFim>RS</UFFim>"
+        "<infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>"
+        "<indCarregaPosterior>1</indCarregaPosterior></ide>"
+        "<infModal versaoModal=\"3.00\"><rodo><veicReboque><placa>REB1A23</placa></veicReboque>"
+        "<veicTracao><cInt>1</cInt><placa>TRA1234</placa></veicTracao>"
+        "<veicReboque><placa>REB4567</placa></veicReboque></rodo></infModal>"
+        "<infDoc><infMunDescarga><cMunDescarga>4314902</cMunDescarga><infNFe/><infCTe/><o:infNFe/></infMunDescarga>"
+        "<infMunDescarga><cMunDescarga>4304606</cMunDescarga><infMDFeTransp/></infMunDescarga></infDoc>"
+        "</infMDFe></MDFe>";
+    const TLeituraMdfe lido = LeMdfe(xml.data(), xml.size());
+    ASSERT_FALSE(lido.Falha) << lido.Falha->Exata;
+    const TViagem& v = lido.Viagem;
+    EXPECT_EQ(v.TpEmit, "2");
+    EXPECT_TRUE(v.CarregamentoPosterior);
+    EXPECT_EQ(v.Placas, (std::vector<std::string>{"TRA1234", "REB1A23", "REB4567"}));
+    EXPECT_EQ(v.DocumentosNoInfDoc, 3u);
+    EXPECT_EQ(v.MdfeReferenciados, 1u);
+    EXPECT_EQ(v.MunicipiosDescarregamento.size(), 2u);
+
+    const std::string zero = Manifesto("<indCarregaPosterior>0</indCarregaPosterior>");
+    EXPECT_FALSE(LeMdfe(zero.data(), zero.size()).Viagem.CarregamentoPosterior);
+}
 
 // A field of any length costs what a short one does and is quoted bounded.
 TEST(Leitura, CampoLongoGuardadoCortado)

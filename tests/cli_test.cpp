@@ -393,6 +393,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "O 1º infPercurso tem 2 UFPer; o leiaute do MDF-e exige exatamente um.", 1},
         CasoDeArquivo{"CodigoDeMunicipioInvalido", "municipio-invalido.xml",
                       "erro: código de município inválido em cMunCarrega: \"43149\" (são 7 dígitos)", 2},
+        CasoDeArquivo{"CarregamentoPosteriorDeTerceirosComDocumentos", "carregamento-posterior.xml",
+                      "Com carregamento posterior (indCarregaPosterior 1), o tipo de emitente deve ser 2 (transporte "
+                      "próprio), não \"1\".",
+                      1},
+        CasoDeArquivo{"PlacaDoReboqueForaDoFormato", "placa-invalida.xml",
+                      "A placa \"TS-1234\" não está num formato nacional (AAA9999 ou, no Mercosul, AAA9A99).", 1},
+        CasoDeArquivo{"MdfeReferenciadoForaDaAmazonia", "mdfe-referenciado.xml",
+                      "O MDF-e referencia 1 MDF-e (infMDFeTransp), o que só pode quando a UF inicial ou a final é AM "
+                      "ou AP (aqui PA e PA).",
+                      1},
         CasoDeArquivo{"AereoComDescarregamentoForaDaUF", "aereo-descarrega-fora.xml",
                       "O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (AM): emita um "
                       "MDF-e para cada UF de descarregamento.",
@@ -728,7 +738,7 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
     const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0}}})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
 }

@@ -49,6 +49,27 @@ constexpr TCodigoDaSefaz kDescarregamentoForaDaUF{612, "Rejeição: Código de M
 constexpr TCodigoDaSefaz kDescarregamentoInexistente{406, "Rejeição: Município de Descarregamento inexistente"};
 constexpr TCodigoDaSefaz kDescarregamentoDuplicado{680, "Rejeição: Município de descarregamento duplicado no MDF-e"};
 
+// Later loading (the MOC 3.00a's G022 to G025; 706's rule number is not
+// confirmed, its text is), the plate's format (G081) and the referenced
+// manifests (G049, G050). Texts: the MOC's table and a public enumeration of
+// the return codes, which agree.
+constexpr TCodigoDaSefaz kPosteriorMunicipios{
+    703, "Rejeição: Carregamento e Descarregamento inválidos para MDF-e com indicação de carregamento posterior"};
+constexpr TCodigoDaSefaz kPosteriorInterestadual{704, "Rejeição: MDF-e com indicação de carregamento posterior não "
+                                                      "permitido para operações interestaduais ou com o exterior"};
+constexpr TCodigoDaSefaz kPosteriorModal{
+    705, "Rejeição: Modal inválido para MDF-e com indicação de carregamento posterior (apenas modal rodoviário)"};
+constexpr TCodigoDaSefaz kPosteriorDocumentos{706, "Rejeição: Não informar documentos transportados para MDF-e com "
+                                                   "indicação de carregamento posterior (usar evento inclusão de DF-e)"};
+constexpr TCodigoDaSefaz kPosteriorEmitente{707, "Rejeição: MDF-e com indicação de carregamento posterior com tipo "
+                                                 "de emitente diferente de transporte próprio"};
+constexpr TCodigoDaSefaz kPlaca{646, "Rejeição: Placa de veículo formato inválido (UF Carregamento e "
+                                     "Descarregamento <> ‘EX’)"};
+constexpr TCodigoDaSefaz kReferenciadoModal{647, "Rejeição: MDF-e só pode ser referenciado por manifesto do modal "
+                                                 "aquaviário"};
+constexpr TCodigoDaSefaz kReferenciadoUF{648, "Rejeição: MDF-e só pode ser referenciado quando UF de "
+                                              "Carregamento/Descarregamento for igual a AM ou AP"};
+
 bool CodigoBemFormado(const std::string& codigo)
 {
     return codigo.size() == 7 && std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -109,6 +130,10 @@ public:
     void Acrescenta(TRegra regra, TMensagem mensagem, const TCodigoDaSefaz& codigo, const std::string& municipio)
     {
         Acrescenta(regra, std::move(mensagem), codigo.CStat, codigo.XMotivo, Cita(municipio));
+    }
+    void Acrescenta(TRegra regra, TMensagem mensagem, const TCodigoDaSefaz& codigo)
+    {
+        Acrescenta(regra, std::move(mensagem), codigo.CStat, codigo.XMotivo);
     }
     // For a problem put in the list by another hand.
     void Conta(TRegra regra, bool listado) { Listados[static_cast<std::size_t>(regra)] += listado ? 1 : 0; }
@@ -281,6 +306,95 @@ void NomesDosMunicipios(const TLado& lado, TVeredito& j)
     }
 }
 
+constexpr const char* kComPosterior = "Com carregamento posterior (indCarregaPosterior 1), ";
+
+// A manifest whose cargo is loaded after it is authorised: one town, within
+// one unit, by road, with no documents yet, of the emitter's own cargo.
+void CarregamentoPosterior(const TViagem& v, TLista& problemas)
+{
+    if (!v.CarregamentoPosterior)
+        return;
+    const auto fala = [&](std::string frase, const TCodigoDaSefaz& codigo) {
+        problemas.Acrescenta(TRegra::CarregamentoPosterior, TMensagem(kComPosterior + std::move(frase)), codigo);
+    };
+    if (v.InfMunCarrega != 1 || v.InfMunDescarga != 1 || v.MunicipiosCarregamento.size() != 1
+        || v.MunicipiosDescarregamento.size() != 1 || v.MunicipiosCarregamento.front().Codigo != v.MunicipiosDescarregamento.front().Codigo)
+        fala("o MDF-e deve ter um só município de carregamento e um só de descarregamento, o mesmo (tem "
+                 + std::to_string(v.InfMunCarrega) + " de carregamento e " + std::to_string(v.InfMunDescarga)
+                 + " de descarregamento"
+                 + (v.InfMunCarrega == 1 && v.InfMunDescarga == 1 ? ", diferentes)." : ")."),
+             kPosteriorMunicipios);
+    if (v.UFIni != v.UFFim || v.UFIni == kExterior)
+        fala("o MDF-e deve começar e terminar na mesma UF, fora do exterior (UF inicial " + v.UFIni + ", final "
+                 + v.UFFim + ").",
+             kPosteriorInterestadual);
+    if (v.Modal != 1)
+        fala("o modal deve ser o rodoviário (1), não o " + std::to_string(v.Modal) + " (" + NomeDoModal(v.Modal)
+                 + ").",
+             kPosteriorModal);
+    if (v.TpEmit != "2") {
+        TMensagem m(std::string(kComPosterior) + "o tipo de emitente deve ser 2 (transporte próprio), ");
+        if (v.TpEmit.empty())
+            m += "e o MDF-e não informa tpEmit.";
+        else {
+            m += "não ";
+            m.Citando(v.TpEmit);
+            m += ".";
+        }
+        problemas.Acrescenta(TRegra::CarregamentoPosterior, std::move(m), kPosteriorEmitente);
+    }
+    if (v.DocumentosNoInfDoc > 0)
+        fala("não informe documentos em infDoc (há " + std::to_string(v.DocumentosNoInfDoc)
+                 + "): inclua-os depois, pelo evento de inclusão de DF-e.",
+             kPosteriorDocumentos);
+}
+
+// The national formats: the old AAA9999 and the Mercosul AAA9A99.
+bool PlacaNacional(const std::string& p)
+{
+    const auto letra = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    return p.size() == 7 && letra(p[0]) && letra(p[1]) && letra(p[2]) && digito(p[3]) && (letra(p[4]) || digito(p[4]))
+        && digito(p[5]) && digito(p[6]);
+}
+
+// Road vehicles of a trip within the country carry national plates.
+void Placas(const TViagem& v, TLista& problemas)
+{
+    if (v.Modal != 1 || v.UFIni == kExterior || v.UFFim == kExterior)
+        return;
+    for (const std::string& placa : v.Placas)
+        if (!PlacaNacional(placa)) {
+            TMensagem m("A placa ");
+            m.Citando(placa);
+            m += " não está num formato nacional (AAA9999 ou, no Mercosul, AAA9A99).";
+            problemas.Acrescenta(TRegra::Placa, std::move(m), kPlaca);
+        }
+}
+
+// Only a waterway manifest to or from Amazonas or Amapá lists the road
+// manifests it carries.
+void MdfeReferenciados(const TViagem& v, TLista& problemas)
+{
+    if (v.MdfeReferenciados == 0)
+        return;
+    const std::string quantos = std::to_string(v.MdfeReferenciados);
+    if (v.Modal != 3)
+        problemas.Acrescenta(TRegra::MdfeReferenciado,
+                             TMensagem("O MDF-e referencia " + quantos
+                                       + " MDF-e (infMDFeTransp), o que só o modal aquaviário (3) pode; este é do modal "
+                                       + std::to_string(v.Modal) + " (" + NomeDoModal(v.Modal) + ")."),
+                             kReferenciadoModal);
+    const auto amazonia = [](const std::string& uf) { return uf == "AM" || uf == "AP"; };
+    if (!amazonia(v.UFIni) && !amazonia(v.UFFim))
+        problemas.Acrescenta(TRegra::MdfeReferenciado,
+                             TMensagem("O MDF-e referencia " + quantos
+                                       + " MDF-e (infMDFeTransp), o que só pode quando a UF inicial ou a final é AM ou "
+                                         "AP (aqui "
+                                       + v.UFIni + " e " + v.UFFim + ")."),
+                             kReferenciadoUF);
+}
+
 } // namespace
 
 TVeredito JulgaViagem(const TViagem& v)
@@ -302,6 +416,10 @@ TVeredito JulgaViagem(const TViagem& v)
         Existem(lado, problemas);
         UmaVez(lado, problemas);
     }
+    // The rules on the rest of the document, after the ones on its trip.
+    CarregamentoPosterior(v, problemas);
+    Placas(v, problemas);
+    MdfeReferenciados(v, problemas);
     for (const TLado& lado : lados)
         NomesDosMunicipios(lado, j);
 

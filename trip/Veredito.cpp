@@ -22,9 +22,12 @@ const char* NomeDaRegra(TRegra regra)
     case TRegra::LeiauteMunicipios: return "leiaute_municipios";
     case TRegra::MunicipioCarregamentoInexistente: return "municipio_carregamento_inexistente";
     case TRegra::CarregamentoDuplicado: return "carregamento_duplicado";
-    case TRegra::MunicipioDescarregamentoInexistente: break;
+    case TRegra::MunicipioDescarregamentoInexistente: return "municipio_descarregamento_inexistente";
+    case TRegra::CarregamentoPosterior: return "carregamento_posterior";
+    case TRegra::Placa: return "placa";
+    case TRegra::MdfeReferenciado: break;
     }
-    return "municipio_descarregamento_inexistente";
+    return "mdfe_referenciado";
 }
 
 TVeredito NaoJulgado(TMensagem motivo)

@@ -27,8 +27,9 @@ const char* NomeDoResultado(TResultado resultado);
 // rule keep their order).
 enum class TRegra { Percurso, LeiautePercurso, MunicipioCarregamento, MunicipioDescarregamento,
                     DescarregamentoDuplicado, LeiauteMunicipios, MunicipioCarregamentoInexistente,
-                    CarregamentoDuplicado, MunicipioDescarregamentoInexistente };
-inline constexpr std::size_t QuantidadeRegras = 9;
+                    CarregamentoDuplicado, MunicipioDescarregamentoInexistente, CarregamentoPosterior, Placa,
+                    MdfeReferenciado };
+inline constexpr std::size_t QuantidadeRegras = 12;
 
 // "percurso", "leiaute_percurso", "municipio_carregamento", ...
 const char* NomeDaRegra(TRegra regra);

@@ -34,4 +34,11 @@ struct TViagem {
     std::size_t InfMunCarrega = 0;
     std::vector<TMunicipioDoDocumento> MunicipiosDescarregamento; // in order, up to the maximum
     std::size_t InfMunDescarga = 0;
+    // What the rules of one document alone ask besides (empty or 0 when the
+    // document does not say).
+    std::string TpEmit;                 // "1" transport service, "2" own cargo, "3" global CT-e
+    bool CarregamentoPosterior = false; // indCarregaPosterior 1
+    std::vector<std::string> Placas;    // of the traction vehicle, then each trailer (rodo)
+    std::size_t DocumentosNoInfDoc = 0; // infCTe, infNFe and infMDFeTransp of every infMunDescarga read
+    std::size_t MdfeReferenciados = 0;  // infMDFeTransp among them
 };
