@@ -1,5 +1,7 @@
 #include "cli/Lote.h"
 
+#include "abertos/Carteira.h"
+
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "mdfe/JulgaMdfe.h"
@@ -250,7 +252,13 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
         return LinhaDoDocumento(d.Caminho, j.Veredito);
     };
     std::string bloco;
-    ProcessaDocumentos(documentos, o.Tarefas, JulgaDocumento, imprime,
+    const TJulga julga = [&o](const TDocumento& d) {
+        TDocumentoJulgado j = JulgaDocumento(d);
+        if (o.Abertos && j.Leitura)
+            AcrescentaBloqueios(*o.Abertos, *j.Leitura, j.Veredito);
+        return j;
+    };
+    ProcessaDocumentos(documentos, o.Tarefas, julga, imprime,
                        [&](std::size_t i, const TVeredito& v, std::string& linha) {
                            TResumo& r = fim.Resumo;
                            ++r.Por[static_cast<std::size_t>(v.Resultado)];

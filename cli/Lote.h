@@ -39,10 +39,13 @@ using TIniciaTarefa = std::function<std::thread(std::function<void()>)>;
 void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tarefas, const TJulga& julga,
                         const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia = {});
 
+struct TCarteira;
+
 struct TOpcoesDoLote {
     bool Json = false;        // one JSON object a document, else one line of text
     bool SoProblemas = false; // only invalid documents and errors are printed (all are counted)
     unsigned Tarefas = 1;
+    const TCarteira* Abertos = nullptr; // when given, each manifest is also checked against its open ones
 };
 
 struct TSaidaDoLote {

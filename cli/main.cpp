@@ -1,7 +1,10 @@
 // trevandor-percurso: checks MDF-e routes from the command line and inside
 // MDF-e XML files, and suggests the shortest routes. Only reads.
 
+#include "abertos/Datas.h"
+#include "cli/Abertos.h"
 #include "cli/Lote.h"
+#include "print/Abertos.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Resumo.h"
 #include "print/Sugestoes.h"
@@ -164,14 +167,42 @@ bool MostraProgresso()
 }
 
 
+void NenhumDocumento(const std::string& pasta)
+{
+    std::fprintf(stderr, "%s: nenhum documento em %s\n", kPrograma, ParaExibir(pasta, kSemCorte).c_str());
+}
+
+// The folder's open manifests, oldest first, then the events that
+// contradict it and the files that could not be read.
+int Abertos(const std::vector<std::string>& caminhos, bool json, unsigned tarefas, long long dia)
+{
+    std::vector<std::string> semDocumentos;
+    const TCarteira c = LeCarteira(caminhos, tarefas, dia, semDocumentos);
+    for (const std::string& pasta : semDocumentos)
+        NenhumDocumento(pasta);
+    std::string saida;
+    for (const TManifestoAberto& a : c.Abertos)
+        saida += (json ? JsonDoAberto(a) : LinhaDoAberto(a)) + '\n';
+    for (const TEventoContraditorio& e : c.Contraditorios)
+        saida += (json ? JsonDoContraditorio(e) : LinhasDoContraditorio(e)) + '\n';
+    for (const auto& [arquivo, erro] : c.Erros)
+        saida += (json ? JsonDoErro(arquivo, erro) : LinhaDoErro(arquivo, erro)) + '\n';
+    if (!gSaida.Escreve(saida))
+        return gSaida.Termina(kErro);
+    for (const TIgnorado& i : c.Ignorados)
+        std::fprintf(stderr, "%s\n", LinhaDoIgnorado(i).c_str());
+    std::fprintf(stderr, "%s\n", ResumoDaCarteira(c, dia).c_str());
+    if (!c.Erros.empty() || !semDocumentos.empty())
+        return gSaida.Termina(kErro);
+    return gSaida.Termina(c.Abertos.empty() ? kValido : kInvalido);
+}
+
 int Xml(const std::vector<std::string>& caminhos, const TOpcoesDoLote& o, bool resumo)
 {
     const bool terminal = MostraProgresso();
     bool progresso = false;
     TSaidaDoLote saida;
-    saida.SemDocumentos = [](const std::string& pasta) {
-        std::fprintf(stderr, "%s: nenhum documento em %s\n", kPrograma, ParaExibir(pasta, kSemCorte).c_str());
-    };
+    saida.SemDocumentos = NenhumDocumento;
     saida.Escreve = [](const std::string& bloco) { return gSaida.Escreve(bloco) && gSaida.Descarrega(); };
     saida.Progresso = [&](std::size_t feitos, std::size_t total) {
         if (!terminal || total < 200 || (feitos % 256 != 1 && feitos != total))
@@ -212,7 +243,9 @@ void Portugues(CLI::App& app)
 
 constexpr const char* kUsoVerificar = "trevandor-percurso verificar INI FIM [UF ...]";
 constexpr const char* kUsoSugerir = "trevandor-percurso sugerir [--json] [--detalhes] INI FIM";
-constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] CAMINHO ...";
+constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] [--abertos PASTA "
+                                "[--data AAAA-MM-DD]] CAMINHO ...";
+constexpr const char* kUsoAbertos = "trevandor-percurso abertos [--json] [--data AAAA-MM-DD] [-j N] CAMINHO ...";
 
 // CLI11 words its parse errors in English; the user reads Portuguese, so
 // every kind of parse error gets our own words.
@@ -220,7 +253,10 @@ std::string MotivoDoErroDeUso(const CLI::ParseError& e, const CLI::App& app, con
 {
     const char* uso = nullptr;
     if (sub)
-        uso = sub->get_name() == "verificar" ? kUsoVerificar : sub->get_name() == "sugerir" ? kUsoSugerir : kUsoXml;
+        uso = sub->get_name() == "verificar" ? kUsoVerificar
+            : sub->get_name() == "sugerir"   ? kUsoSugerir
+            : sub->get_name() == "abertos"   ? kUsoAbertos
+                                             : kUsoXml;
     const auto extras = [&] {
         std::string lista;
         for (const std::string& x : (sub ? sub : &app)->remaining())
@@ -228,10 +264,10 @@ std::string MotivoDoErroDeUso(const CLI::ParseError& e, const CLI::App& app, con
         return lista;
     };
     if (!sub && !app.remaining().empty())
-        return "subcomando desconhecido: " + extras() + " (use verificar, sugerir ou xml)";
+        return "subcomando desconhecido: " + extras() + " (use verificar, sugerir, xml ou abertos)";
     if (dynamic_cast<const CLI::RequiredError*>(&e)) {
         if (!sub)
-            return "falta o subcomando: verificar, sugerir ou xml";
+            return "falta o subcomando: verificar, sugerir, xml ou abertos";
         return std::string("faltam argumentos; uso: ") + uso;
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&e) && sub)
@@ -358,8 +394,29 @@ int main(int argc, char** argv)
     CLI::Option* opcaoTarefas = xml->add_option("-j,--tarefas", tarefas,
                     "Documentos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
+    std::vector<std::string> pastaDosAbertos;
+    std::string data;
+    xml->add_option("--abertos", pastaDosAbertos,
+                    "Confere cada MDF-e novo com os MDF-e em aberto nesta pasta (611, 662, 686, 462)")
+        ->type_name("PASTA")
+        ->allow_extra_args(false);
+    CLI::Option* dataDoXml = xml->add_option("--data", data, "Data de referência para --abertos (padrão: hoje)")
+                                 ->type_name("AAAA-MM-DD");
 
-    for (CLI::App* sub : {verificar, sugerir, xml}) {
+    CLI::App* abertos = app.add_subcommand(
+        "abertos", "Lista os MDF-e autorizados ainda em aberto numa pasta de mdfeProc e procEventoMDFe,\n"
+                   "o mais antigo primeiro, com os dias em aberto e o bloqueio que já causam (462, 686,\n"
+                   "712); e os eventos que contradizem a pasta (609, 218, 222, 614, 615, 631, 636, 689, 461).\n"
+                   "Exemplo: trevandor-percurso abertos --data 2026-12-16 autorizados/");
+    abertos->group("Subcomandos");
+    abertos->add_option("CAMINHO", caminhos, "Arquivo ou pasta")->required()->type_name("CAMINHO");
+    abertos->add_flag("--json", opcoes.Json, "Um objeto JSON por MDF-e em aberto, um por linha");
+    abertos->add_option("--data", data, "Data de referência (padrão: hoje)")->type_name("AAAA-MM-DD");
+    CLI::Option* tarefasDosAbertos = abertos->add_option("-j,--tarefas", tarefas,
+                    "Arquivos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
+        ->type_name("N");
+
+    for (CLI::App* sub : {verificar, sugerir, xml, abertos}) {
         Portugues(*sub);
         sub->set_help_flag("-h,--help", "Mostra esta ajuda e sai");
     }
@@ -374,7 +431,7 @@ int main(int argc, char** argv)
         if (e.get_exit_code() == 0)
             return app.exit(e);
         const CLI::App* sub = nullptr;
-        for (const CLI::App* s : {verificar, sugerir, xml})
+        for (const CLI::App* s : {verificar, sugerir, xml, abertos})
             if (s->parsed())
                 sub = s;
         return ErroDeUso(MotivoDoErroDeUso(e, app, sub));
@@ -386,7 +443,7 @@ int main(int argc, char** argv)
         return Sugerir(ini, fim, opcoes.Json, detalhes);
 
     opcoes.Tarefas = TarefasPadrao();
-    if (opcaoTarefas->count() > 0) {
+    if (opcaoTarefas->count() > 0 || tarefasDosAbertos->count() > 0) {
         const bool digitos = !tarefas.empty() && tarefas.size() <= 3
             && std::all_of(tarefas.begin(), tarefas.end(), [](char c) { return c >= '0' && c <= '9'; });
         const unsigned long n = digitos ? std::stoul(tarefas) : 0;
@@ -394,7 +451,35 @@ int main(int argc, char** argv)
             return ErroDeUso("-j espera um número de 1 a 256, não \"" + ParaExibir(tarefas) + "\"");
         opcoes.Tarefas = static_cast<unsigned>(n);
     }
+    long long dia = 0;
+    if (!data.empty() || dataDoXml->count() > 0) {
+        const std::optional<long long> lida = LeData(data);
+        if (!lida)
+            return ErroDeUso("--data espera uma data AAAA-MM-DD, não \"" + ParaExibir(data) + "\"");
+        dia = *lida;
+    } else {
+        dia = Hoje();
+    }
+    if (abertos->parsed()) {
+        if (std::count(caminhos.begin(), caminhos.end(), "-") > 0)
+            return ErroDeUso("abertos lê arquivos e pastas, não a entrada padrão (-)");
+        return Abertos(caminhos, opcoes.Json, opcoes.Tarefas, dia);
+    }
+    if (dataDoXml->count() > 0 && pastaDosAbertos.empty())
+        return ErroDeUso("--data só vale com --abertos");
     if (std::count(caminhos.begin(), caminhos.end(), "-") > 1)
         return ErroDeUso("a entrada padrão (-) só pode ser dada uma vez");
+    TCarteira carteira;
+    if (!pastaDosAbertos.empty()) {
+        std::vector<std::string> semDocumentos;
+        carteira = LeCarteira(pastaDosAbertos, opcoes.Tarefas, dia, semDocumentos);
+        for (const std::string& pasta : semDocumentos)
+            NenhumDocumento(pasta);
+        for (const auto& [arquivo, erro] : carteira.Erros)
+            std::fprintf(stderr, "%s: %s\n", kPrograma, LinhaDoErro(arquivo, erro).c_str());
+        if (!carteira.Erros.empty() || !semDocumentos.empty())
+            return ErroDeUso("a pasta de --abertos tem arquivos que não puderam ser lidos; nada foi conferido");
+        opcoes.Abertos = &carteira;
+    }
     return Xml(caminhos, opcoes, resumo);
 }

@@ -190,6 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case TRegra::MdfeReferenciado:
             Exige(v.MdfeReferenciados > 0 && !p.Municipio && (p.CStat == 647 ? v.Modal != 3 : p.CStat == 648));
             break;
+        case TRegra::ManifestoEmAberto:
+            Exige(false); // only against a folder of open manifests
+            break;
         }
     }
     for (const TAviso& aviso : a.Avisos) {

@@ -1,5 +1,7 @@
 #include "mdfe/LeMdfe.h"
 
+#include "mdfe/DocumentoFiscal.h"
+
 #include "mdfe/BemFormado.h"
 #include "mdfe/Escopo.h"
 #include "mdfe/TextoXml.h"
@@ -66,9 +68,10 @@ void ParaCadaFilho(TEscopo& escopo, pugi::xml_node pai, F visita)
         }
 }
 
-// The first MDFe element in document order, looked for without recursion;
-// on return the scope holds it and its ancestors.
-pugi::xml_node BuscaMdfe(pugi::xml_node documento, TEscopo& escopo)
+// The first element of the MDF-e namespace named `nome` in document order,
+// looked for without recursion; on return the scope holds it and its
+// ancestors.
+pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::string_view nome)
 {
     pugi::xml_node n = documento.first_child();
     int profundidade = 1;
@@ -76,7 +79,7 @@ pugi::xml_node BuscaMdfe(pugi::xml_node documento, TEscopo& escopo)
         bool desce = false;
         if (n.type() == pugi::node_element) {
             escopo.Entra(n);
-            if (escopo.LocalEm(n, kNamespaceMdfe) == "MDFe")
+            if (escopo.LocalEm(n, kNamespaceMdfe) == nome)
                 return n;
             desce = profundidade < kProfundidadeDaBusca && n.first_child();
             if (!desce)
@@ -187,6 +190,7 @@ public:
 
     // False with the fault in Lido.Falha.
     bool Le(pugi::xml_node mdfe);
+    bool LeEvento(pugi::xml_node evento, TEventoMdfe& e);
 
     TEscopo Escopo;
 
@@ -197,6 +201,12 @@ private:
     bool LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, std::string_view campoNome,
                      std::vector<TMunicipioDoDocumento>& lista, bool contaDocumentos = false);
     bool LeInfModal(pugi::xml_node infModal);
+    // The named text fields of a group, each admitted once; the rest is
+    // passed over.
+    bool LeCampos(pugi::xml_node grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos);
+    // The authority's answer in `resposta` (protMDFe, retEventoMDFe): its
+    // infProt or infEvento.
+    bool LeProtocolo(pugi::xml_node resposta, std::string_view grupo, std::string_view data, TProtocolo& p);
     // f() with the element's declarations in scope.
     template <typename F>
     bool Dentro(pugi::xml_node elemento, F f)
@@ -236,8 +246,112 @@ private:
     TLeituraMdfe& Lido;
     bool SemCodigo = false;
     std::string Modal;
-    pugi::xml_node Ini, Fim, NoModal, TpEmit, CarregaPosterior;
+    pugi::xml_node Ini, Fim, NoModal, TpEmit, CarregaPosterior, Serie, Numero, DhEmi;
 };
+
+bool TLeitor::LeCampos(pugi::xml_node grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos)
+{
+    std::vector<pugi::xml_node> vistos(campos.size());
+    bool bom = true;
+    ParaCadaFilho(Escopo, grupo, [&](pugi::xml_node c) {
+        const std::string_view nome = Escopo.LocalEm(c, kNamespaceMdfe);
+        std::size_t i = 0;
+        for (const auto& [campo, destino] : campos) {
+            if (nome == campo) {
+                bom = Unico(vistos[i], c, nome) && Campo(c, *destino);
+                break;
+            }
+            ++i;
+        }
+        return bom;
+    });
+    return bom;
+}
+
+bool TLeitor::LeProtocolo(pugi::xml_node resposta, std::string_view grupo, std::string_view data, TProtocolo& p)
+{
+    pugi::xml_node inf;
+    bool bom = true;
+    ParaCadaFilho(Escopo, resposta, [&](pugi::xml_node n) {
+        if (Escopo.LocalEm(n, kNamespaceMdfe) == grupo)
+            bom = Unico(inf, n, grupo);
+        return bom;
+    });
+    return bom
+        && (!inf
+            || Dentro(inf, [&] {
+                   return LeCampos(inf, {{"chMDFe", &p.Chave},
+                                         {"cStat", &p.CStat},
+                                         {"xMotivo", &p.XMotivo},
+                                         {"nProt", &p.NProt},
+                                         {data, &p.Data}});
+               }));
+}
+
+bool TLeitor::LeEvento(pugi::xml_node evento, TEventoMdfe& e)
+{
+    pugi::xml_node inf;
+    bool bom = true;
+    ParaCadaFilho(Escopo, evento, [&](pugi::xml_node n) {
+        if (Escopo.LocalEm(n, kNamespaceMdfe) == "infEvento")
+            bom = Unico(inf, n, "infEvento");
+        return bom;
+    });
+    if (!bom)
+        return false;
+    if (!inf)
+        return Falhou(TMensagem("falta o elemento infEvento"));
+    pugi::xml_node det;
+    bom = Dentro(inf, [&] {
+        ParaCadaFilho(Escopo, inf, [&](pugi::xml_node n) {
+            if (Escopo.LocalEm(n, kNamespaceMdfe) == "detEvento")
+                bom = Unico(det, n, "detEvento");
+            return bom;
+        });
+        if (!bom
+            || !LeCampos(inf, {{"cOrgao", &e.COrgao},
+                               {"CNPJ", &e.Cnpj},
+                               {"CPF", &e.Cpf},
+                               {"chMDFe", &e.Chave},
+                               {"dhEvento", &e.DhEvento},
+                               {"tpEvento", &e.TpEvento},
+                               {"nSeqEvento", &e.NSeqEvento}}))
+            return false;
+        // detEvento holds one group of the event's kind (evEncMDFe,
+        // evCancMDFe, ...), whose fields are read.
+        return !det || Dentro(det, [&] {
+            bool certo = true;
+            ParaCadaFilho(Escopo, det, [&](pugi::xml_node grupo) {
+                certo = LeCampos(grupo,
+                                 {{"nProt", &e.NProt}, {"dtEnc", &e.DtEnc}, {"cUF", &e.CUF}, {"cMun", &e.CMun}});
+                return false;
+            });
+            return certo;
+        });
+    });
+    if (!bom)
+        return false;
+    if (e.Chave.empty() || e.TpEvento.empty())
+        return Falhou(TMensagem(e.Chave.empty() ? "falta o elemento chMDFe do evento"
+                                                : "falta o elemento tpEvento do evento"));
+    // The answer beside the event, in its wrapper (procEventoMDFe).
+    Escopo.Sai();
+    pugi::xml_node retorno;
+    ParaCadaFilho(Escopo, evento.parent(), [&](pugi::xml_node n) {
+        if (Escopo.LocalEm(n, kNamespaceMdfe) == "retEventoMDFe")
+            bom = Unico(retorno, n, "retEventoMDFe");
+        return bom;
+    });
+    if (!bom)
+        return false;
+    if (retorno) {
+        TProtocolo p;
+        if (!Dentro(retorno, [&] { return LeProtocolo(retorno, "infEvento", "dhRegEvento", p); }))
+            return false;
+        e.Retorno = std::move(p);
+    }
+    return true;
+}
 
 bool TLeitor::Unico(pugi::xml_node& primeiro, pugi::xml_node campo, std::string_view nome)
 {
@@ -328,6 +442,12 @@ bool TLeitor::LeIde(pugi::xml_node ide)
         } else if (campo == "infMunCarrega") {
             if (v.InfMunCarrega++ < kMaximoInfMunCarrega)
                 bom = LeMunicipio(c, "cMunCarrega", "xMunCarrega", v.MunicipiosCarregamento);
+        } else if (campo == "serie") {
+            bom = Unico(Serie, c, campo) && Campo(c, Lido.Identificacao.Serie);
+        } else if (campo == "nMDF") {
+            bom = Unico(Numero, c, campo) && Campo(c, Lido.Identificacao.Numero);
+        } else if (campo == "dhEmi") {
+            bom = Unico(DhEmi, c, campo) && Campo(c, Lido.Identificacao.DhEmi);
         } else if (campo == "tpEmit") {
             bom = Unico(TpEmit, c, campo) && Campo(c, v.TpEmit);
         } else if (campo == "indCarregaPosterior") {
@@ -360,6 +480,8 @@ bool TLeitor::LeInfModal(pugi::xml_node infModal)
                     return true;
                 std::string texto;
                 bom = Campo(placa, texto);
+                if (tipo == "veicTracao")
+                    Lido.Identificacao.PlacaDeTracao = texto;
                 // The traction vehicle's first, wherever the XML puts it.
                 v.Placas.insert(tipo == "veicTracao" ? v.Placas.begin() : v.Placas.end(), std::move(texto));
                 return false;
@@ -404,7 +526,7 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
             return Falhou(std::move(m));
         }
     }
-    pugi::xml_node ide, infDoc, infModal;
+    pugi::xml_node ide, infDoc, infModal, emit;
     bool bom = true;
     ParaCadaFilho(Escopo, inf, [&](pugi::xml_node filho) {
         const std::string_view nome = Escopo.LocalEm(filho, kNamespaceMdfe);
@@ -414,9 +536,13 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
             bom = Unico(infDoc, filho, nome);
         else if (nome == "infModal")
             bom = Unico(infModal, filho, nome);
+        else if (nome == "emit")
+            bom = Unico(emit, filho, nome);
         return bom;
     });
+    TIdentificacao& quem = Lido.Identificacao;
     if (!bom || (ide && !Dentro(ide, [&] { return LeIde(ide); }))
+        || (emit && !Dentro(emit, [&] { return LeCampos(emit, {{"CNPJ", &quem.Cnpj}, {"CPF", &quem.Cpf}}); }))
         || (infDoc && !Dentro(infDoc, [&] { return LeInfDoc(infDoc); }))
         || (infModal && !Dentro(infModal, [&] { return LeInfModal(infModal); })))
         return false;
@@ -465,16 +591,29 @@ bool TLeitor::Le(pugi::xml_node mdfe)
         return Falhou(TMensagem("falta o elemento infMDFe"));
     if (!Dentro(inf, [&] { return LeInfMdfe(inf); }))
         return false;
-    // A second manifest beside the first in the same wrapper, out of the
-    // first's scope.
+    // A second manifest beside the first in the same wrapper, and the
+    // authority's answer (mdfeProc), out of the first's scope.
     Escopo.Sai();
-    pugi::xml_node primeiro = mdfe, segundo;
+    pugi::xml_node primeiro = mdfe, segundo, protocolo;
     ParaCadaFilho(Escopo, mdfe.parent(), [&](pugi::xml_node n) {
-        if (n != mdfe && Escopo.LocalEm(n, kNamespaceMdfe) == "MDFe")
+        const std::string_view nome = Escopo.LocalEm(n, kNamespaceMdfe);
+        if (n != mdfe && nome == "MDFe")
             segundo = n;
-        return !segundo;
+        else if (nome == "protMDFe")
+            bom = Unico(protocolo, n, nome);
+        return !segundo && bom;
     });
-    return !segundo || Unico(primeiro, segundo, "MDFe");
+    if (segundo)
+        return Unico(primeiro, segundo, "MDFe");
+    if (!bom)
+        return false;
+    if (protocolo) {
+        TProtocolo p;
+        if (!Dentro(protocolo, [&] { return LeProtocolo(protocolo, "infProt", "dhRecbto", p); }))
+            return false;
+        Lido.Protocolo = std::move(p);
+    }
+    return true;
 }
 
 } // namespace
@@ -485,13 +624,14 @@ std::string MensagemGrandeDemais()
         + " MiB)";
 }
 
-TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
+namespace {
+
+// Parses the bytes into `doc` and checks they are well formed; why not, or
+// nothing.
+std::optional<TMensagem> Analisa(const char* dados, std::size_t tamanho, pugi::xml_document& doc,
+                                 pugi::xml_encoding& codificacao)
 {
-    TLeituraMdfe lido;
-    const auto falha = [&lido](TMensagem motivo) {
-        lido.Falha = std::move(motivo);
-        return std::move(lido);
-    };
+    const auto falha = [](TMensagem motivo) { return std::optional<TMensagem>(std::move(motivo)); };
     if (tamanho == 0)
         return falha(TMensagem("arquivo vazio"));
     if (tamanho > kMaiorDocumento)
@@ -502,7 +642,6 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
         return true;
     }();
     (void)kAlocacaoMedida;
-    pugi::xml_document doc;
     // Entities other than the five of XML are never expanded by pugixml, and
     // nothing is fetched; the DOCTYPE is skipped. pugixml parses its own
     // copy, so the bytes stay as read for naming where an error is.
@@ -525,14 +664,57 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
                                + Descrita(PosicaoNoArquivo(dados, tamanho, r.encoding,
                                                            m->Deslocamento.value_or(std::string::npos)))
                                + ": " + m->Descricao));
+    codificacao = r.encoding;
+    return std::nullopt;
+}
+
+} // namespace
+
+TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
+{
+    TLeituraMdfe lido;
+    const auto falha = [&lido](TMensagem motivo) {
+        lido.Falha = std::move(motivo);
+        return std::move(lido);
+    };
+    pugi::xml_document doc;
+    pugi::xml_encoding codificacao = pugi::encoding_auto;
+    if (std::optional<TMensagem> motivo = Analisa(dados, tamanho, doc, codificacao))
+        return falha(std::move(*motivo));
 
     // One reader per document, its scope with it, never a thread_local: with
     // mingw's threads a thread_local's destructor runs on freed storage as
     // each thread ends, the library's callers' threads too.
-    TLeitor leitor(dados, tamanho, r.encoding, doc.document_element(), lido);
-    const pugi::xml_node mdfe = BuscaMdfe(doc, leitor.Escopo);
+    TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), lido);
+    const pugi::xml_node mdfe = BuscaElemento(doc, leitor.Escopo, "MDFe");
     if (!mdfe)
         return falha(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));
     leitor.Le(mdfe); // a fault stays in lido.Falha, with what was read before it
     return lido;
+}
+
+TDocumentoFiscal LeDocumentoFiscal(const char* dados, std::size_t tamanho)
+{
+    TDocumentoFiscal d;
+    pugi::xml_document doc;
+    pugi::xml_encoding codificacao = pugi::encoding_auto;
+    if ((d.Falha = Analisa(dados, tamanho, doc, codificacao)))
+        return d;
+    {
+        TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), d.Manifesto);
+        if (const pugi::xml_node mdfe = BuscaElemento(doc, leitor.Escopo, "MDFe")) {
+            d.Tipo = TDocumentoFiscal::TTipo::Manifesto;
+            leitor.Le(mdfe);
+            d.Falha = d.Manifesto.Falha;
+            return d;
+        }
+    }
+    TLeituraMdfe falhas;
+    TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), falhas);
+    if (const pugi::xml_node evento = BuscaElemento(doc, leitor.Escopo, "eventoMDFe")) {
+        d.Tipo = TDocumentoFiscal::TTipo::Evento;
+        leitor.LeEvento(evento, d.Evento);
+        d.Falha = std::move(falhas.Falha);
+    }
+    return d;
 }

@@ -22,6 +22,21 @@ inline constexpr std::size_t kMemoriaDaLeitura = 96u * 1024u * 1024u;
 
 inline constexpr const char* kNamespaceMdfe = "http://www.portalfiscal.inf.br/mdfe";
 
+// Who issued a manifest and which it is (empty where the document does not
+// say): what a folder of authorised manifests needs besides the trip.
+struct TIdentificacao {
+    std::string Serie, Numero, DhEmi;
+    std::string Cnpj, Cpf; // of emit
+    std::string PlacaDeTracao; // of veicTracao, in a road manifest
+};
+
+// The authority's answer kept beside a manifest or an event (protMDFe,
+// retEventoMDFe).
+struct TProtocolo {
+    std::string Chave, CStat, XMotivo, NProt;
+    std::string Data; // dhRecbto of a manifest, dhRegEvento of an event
+};
+
 struct TLeituraMdfe {
     // Why the document gives no trip; what was read before it stays below.
     std::optional<TMensagem> Falha;
@@ -29,6 +44,8 @@ struct TLeituraMdfe {
     bool TemUFs = false;   // UFIni, UFFim and the route were read
     bool TemModal = false; // and the modal
     TViagem Viagem;        // complete when there is no Falha
+    TIdentificacao Identificacao;
+    std::optional<TProtocolo> Protocolo; // a protMDFe beside the MDFe element
 };
 
 // "arquivo grande demais para um MDF-e (mais de 16 MiB)"

@@ -77,7 +77,10 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
             AcrescentaChave(s, "cStat");
             s += std::to_string(p.CStat);
             AcrescentaChave(s, "xMotivo");
-            AcrescentaTextoJson(s, p.XMotivo);
+            if (p.Complemento.empty())
+                AcrescentaTextoJson(s, p.XMotivo);
+            else
+                AcrescentaTextoJson(s, p.XMotivo + (" " + p.Complemento));
         }
         AcrescentaMunicipio(s, p.Municipio);
         s += '}';

@@ -23,11 +23,11 @@ TEST(JsonDoDocumento, UmObjetoQueONlohmannLe)
     v.Resultado = TResultado::Invalido;
     v.Mensagem = TMensagem("A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.");
     v.RegraDoPercurso = 7;
-    v.Problemas.push_back({TRegra::Percurso, v.Mensagem, 663, "Rejeição: Percurso informado inválido", std::nullopt});
+    v.Problemas.push_back({TRegra::Percurso, v.Mensagem, 663, "Rejeição: Percurso informado inválido", std::nullopt, {}});
     v.Problemas.push_back({TRegra::MunicipioDescarregamento, TMensagem("…"), 612, "x",
-                           TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
+                           TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}, {}});
     v.Problemas.push_back({TRegra::MunicipioDescarregamentoInexistente, TMensagem("…"), 406, "y",
-                           TMunicipioCitado{"3599999", std::nullopt}});
+                           TMunicipioCitado{"3599999", std::nullopt}, {}});
     v.Avisos.push_back({"nome_do_municipio", TMensagem("aviso"), TMunicipioCitado{"3550308", BuscaMunicipio(3550308)}});
     const TDivisaRodoviaria* amMt = DivisaRodoviaria(*PosicaoNoCatalogo("AM"), *PosicaoNoCatalogo("MT"));
     v.Avisos.push_back({"travessia_sem_estrada", TMensagem("AM–MT: sem ligação por estrada"), std::nullopt, amMt});

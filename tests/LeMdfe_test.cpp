@@ -255,6 +255,7 @@ TEST(Leitura, CamposDasRegrasDoDocumento)
     EXPECT_EQ(v.TpEmit, "2");
     EXPECT_TRUE(v.CarregamentoPosterior);
     EXPECT_EQ(v.Placas, (std::vector<std::string>{"TRA1234", "REB1A23", "REB4567"}));
+    EXPECT_EQ(lido.Identificacao.PlacaDeTracao, "TRA1234");
     EXPECT_EQ(v.DocumentosNoInfDoc, 3u);
     EXPECT_EQ(v.MdfeReferenciados, 1u);
     EXPECT_EQ(v.MunicipiosDescarregamento.size(), 2u);

@@ -24,7 +24,7 @@ bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const st
         v.RegraDoPercurso = e.Regra();
         v.Problemas.insert(v.Problemas.begin(),
                            TProblema{TRegra::Percurso, TMensagem(e.what()), 663, "Rejeição: Percurso informado inválido",
-                                     std::nullopt});
+                                     std::nullopt, {}});
         v.Sugestoes = SugerePercursos(S, F);
         return false;
     }

@@ -125,7 +125,7 @@ public:
             return;
         }
         ++Listados[r];
-        V.Problemas.push_back({regra, std::move(mensagem), cStat, xMotivo, std::move(municipio)});
+        V.Problemas.push_back({regra, std::move(mensagem), cStat, xMotivo, std::move(municipio), {}});
     }
     void Acrescenta(TRegra regra, TMensagem mensagem, const TCodigoDaSefaz& codigo, const std::string& municipio)
     {

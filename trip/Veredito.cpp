@@ -25,9 +25,10 @@ const char* NomeDaRegra(TRegra regra)
     case TRegra::MunicipioDescarregamentoInexistente: return "municipio_descarregamento_inexistente";
     case TRegra::CarregamentoPosterior: return "carregamento_posterior";
     case TRegra::Placa: return "placa";
-    case TRegra::MdfeReferenciado: break;
+    case TRegra::MdfeReferenciado: return "mdfe_referenciado";
+    case TRegra::ManifestoEmAberto: break;
     }
-    return "mdfe_referenciado";
+    return "manifesto_em_aberto";
 }
 
 TVeredito NaoJulgado(TMensagem motivo)

@@ -28,8 +28,8 @@ const char* NomeDoResultado(TResultado resultado);
 enum class TRegra { Percurso, LeiautePercurso, MunicipioCarregamento, MunicipioDescarregamento,
                     DescarregamentoDuplicado, LeiauteMunicipios, MunicipioCarregamentoInexistente,
                     CarregamentoDuplicado, MunicipioDescarregamentoInexistente, CarregamentoPosterior, Placa,
-                    MdfeReferenciado };
-inline constexpr std::size_t QuantidadeRegras = 12;
+                    MdfeReferenciado, ManifestoEmAberto };
+inline constexpr std::size_t QuantidadeRegras = 13;
 
 // "percurso", "leiaute_percurso", "municipio_carregamento", ...
 const char* NomeDaRegra(TRegra regra);
@@ -47,6 +47,7 @@ struct TProblema {
     int CStat = 0; // the authority's code, 0 where none is confirmed
     const char* XMotivo = nullptr;
     std::optional<TMunicipioCitado> Municipio;
+    std::string Complemento; // what the authority appends to xMotivo: "[chMDFe: …][nProt:…]"
 };
 
 // Not a rejection: something the person at the desk should look at.

@@ -1,0 +1,456 @@
+#include "abertos/Carteira.h"
+
+#include "abertos/Datas.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// The authority's texts (the MOC 3.00 and the public tables of return
+// codes, which agree word for word).
+constexpr const char* k462 = "Rejeição: Existe MDF-e não encerrado há mais de 5 dias para placa com até 2 UF de "
+                             "percurso informadas";
+constexpr const char* k686 = "Rejeição: Existe MDF-e não encerrado há mais de 30 dias para o emitente";
+constexpr const char* k712 = "Rejeição: Existe MDF-e com indicação de carregamento posterior sem inclusão de DF-e "
+                             "para o emitente há mais de 168 horas";
+constexpr const char* k611 = "Rejeição: Existe MDF-e não encerrado para esta placa, tipo de emitente e UF "
+                             "descarregamento";
+constexpr const char* k662 = "Rejeição: Existe MDF-e não encerrado para esta placa, tipo de emitente no sentido "
+                             "oposto da viagem";
+constexpr const char* k609 = "Rejeição: MDF-e já está encerrado na base de dados da SEFAZ";
+constexpr const char* k218 = "Rejeição: MDF-e já está cancelado na base de dados da SEFAZ.";
+constexpr const char* k222 = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
+constexpr const char* k614 = "Rejeição: Código de Município diverge da UF de encerramento do MDF-e";
+constexpr const char* k689 = "Rejeição: Município de encerramento deve ser 9999999 para encerramento no exterior";
+constexpr const char* k461 = "Rejeição: Município de encerramento inválido para encerramento em território nacional";
+constexpr const char* k615 = "Rejeição: Data de encerramento anterior à data de autorização do MDF-e";
+constexpr const char* k636 = "Rejeição: O número sequencial do evento é maior que o permitido";
+constexpr const char* k631 = "Rejeição: Duplicidade de evento";
+
+constexpr long long kDias462 = 5, kDias686 = 30, kDias712 = 7; // 712: 168 hours
+
+bool Registrado(const TEventoMdfe& e)
+{
+    return e.Retorno && (e.Retorno->CStat == "135" || e.Retorno->CStat == "136");
+}
+
+// The CNPJ's first eight digits, or the CPF: who 462, 611 and 662 compare.
+std::string Base(const TManifestoDaPasta& m)
+{
+    return m.Cnpj.empty() ? "CPF " + m.Cpf : "CNPJ " + m.Cnpj.substr(0, 8);
+}
+
+std::string Emitente(const TManifestoDaPasta& m)
+{
+    return m.Cnpj.empty() ? "CPF " + m.Cpf : "CNPJ " + m.Cnpj;
+}
+
+std::string ChaveEProtocolo(const TManifestoDaPasta& m)
+{
+    return "[chMDFe: " + m.Chave + "][nProt:" + m.NProt + "]";
+}
+
+TRejeicao Rejeicao(int cStat, const char* xMotivo, std::string complemento, TMensagem mensagem, bool provavel = false)
+{
+    return {cStat, xMotivo, std::move(complemento), std::move(mensagem), provavel};
+}
+
+const char* NomeDoEvento(const std::string& tp)
+{
+    return tp == kEventoEncerramento ? "encerramento" : tp == kEventoCancelamento ? "cancelamento" : "inclusão de DF-e";
+}
+
+} // namespace
+
+std::string MotivoCompleto(const TRejeicao& r)
+{
+    return r.Complemento.empty() ? std::string(r.XMotivo) : r.XMotivo + (" " + r.Complemento);
+}
+
+TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
+{
+    TItemDaPasta item;
+    const auto ignora = [&](TIgnorado::TTipo tipo, TMensagem motivo) {
+        item.Tipo = TItemDaPasta::TTipo::Ignorado;
+        item.Ignorado = {std::move(arquivo), tipo, std::move(motivo)};
+        return std::move(item);
+    };
+    const auto erro = [&](TMensagem motivo) {
+        item.Tipo = TItemDaPasta::TTipo::Erro;
+        item.Arquivo = std::move(arquivo);
+        item.Erro = std::move(motivo);
+        return std::move(item);
+    };
+    if (d.Falha)
+        return erro(*d.Falha);
+    if (d.Tipo == TDocumentoFiscal::TTipo::Outro)
+        return ignora(TIgnorado::TTipo::OutroDocumento, TMensagem("não é um MDF-e nem um evento de MDF-e"));
+    if (d.Tipo == TDocumentoFiscal::TTipo::Evento) {
+        const TEventoMdfe& e = d.Evento;
+        if (!Registrado(e)) {
+            TMensagem m(std::string("evento ") + (e.Retorno ? "não registrado pela SEFAZ (cStat " : "sem a resposta da SEFAZ"));
+            if (e.Retorno) {
+                m.Mostrando(e.Retorno->CStat);
+                m += ")";
+            }
+            return ignora(TIgnorado::TTipo::EventoNaoRegistrado, std::move(m));
+        }
+        item.Tipo = TItemDaPasta::TTipo::Evento;
+        item.Evento = {std::move(arquivo), e};
+        return item;
+    }
+    const TLeituraMdfe& l = d.Manifesto;
+    if (!l.Protocolo)
+        return ignora(TIgnorado::TTipo::NaoAutorizado, TMensagem("MDF-e sem o protocolo de autorização (protMDFe)"));
+    const TProtocolo& p = *l.Protocolo;
+    if (p.CStat != "100") {
+        TMensagem m("MDF-e não autorizado (cStat ");
+        m.Mostrando(p.CStat);
+        m += ")";
+        return ignora(TIgnorado::TTipo::NaoAutorizado, std::move(m));
+    }
+    TManifestoDaPasta m;
+    m.Chave = l.Chave ? *l.Chave : p.Chave;
+    if (!p.Chave.empty() && p.Chave != m.Chave) {
+        TMensagem motivo("o protocolo de autorização é de outra chave: ");
+        motivo.Citando(p.Chave);
+        return erro(std::move(motivo));
+    }
+    if (!LeDataHora(p.Data)) {
+        TMensagem motivo("data de autorização (dhRecbto) ilegível: ");
+        motivo.Citando(p.Data);
+        return erro(std::move(motivo));
+    }
+    const TIdentificacao& id = l.Identificacao;
+    m.Arquivo = std::move(arquivo);
+    m.Serie = id.Serie;
+    m.Numero = id.Numero;
+    m.Cnpj = id.Cnpj;
+    m.Cpf = id.Cpf;
+    m.TpEmit = l.Viagem.TpEmit;
+    m.Placa = id.PlacaDeTracao;
+    m.UFIni = l.Viagem.UFIni;
+    m.UFFim = l.Viagem.UFFim;
+    m.Percurso = l.Viagem.Percurso;
+    m.Modal = l.Viagem.Modal;
+    m.CarregamentoPosterior = l.Viagem.CarregamentoPosterior;
+    m.DhEmi = id.DhEmi;
+    m.DhRecbto = p.Data;
+    m.NProt = p.NProt;
+    item.Tipo = TItemDaPasta::TTipo::Manifesto;
+    item.Manifesto = std::move(m);
+    return item;
+}
+
+namespace {
+
+struct TSituacao {
+    const TManifestoDaPasta* Manifesto = nullptr;
+    const TEventoDaPasta* Encerramento = nullptr;
+    const TEventoDaPasta* Cancelamento = nullptr;
+    std::size_t Inclusoes = 0;
+    // (tpEvento, nSeqEvento) registered, and the event that did it.
+    std::map<std::pair<std::string, std::string>, const TEventoDaPasta*> Registrados;
+};
+
+// What the folder already holds against one event, in the order the
+// authority checks: the event's own rules (631, 636), then the closing's
+// (614, 689, 461, 218, 615, 222, 609) or the cancelling's (218, 222, 609).
+std::vector<TRejeicao> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituacao& s)
+{
+    const TEventoMdfe& e = ev.Evento;
+    const TManifestoDaPasta& m = *s.Manifesto;
+    std::vector<TRejeicao> r;
+    const auto anterior = s.Registrados.find({e.TpEvento, e.NSeqEvento});
+    if (anterior != s.Registrados.end()) {
+        const TProtocolo& p = *anterior->second->Evento.Retorno;
+        TMensagem msg(std::string("O evento de ") + NomeDoEvento(e.TpEvento) + " com nSeqEvento ");
+        msg.Mostrando(e.NSeqEvento);
+        msg += " já foi registrado, em ";
+        msg.Citando(anterior->second->Arquivo);
+        msg += ".";
+        r.push_back(Rejeicao(631, k631, "[nProt:" + p.NProt + "][dhRegEvento: " + p.Data + "]", std::move(msg)));
+    }
+    const bool encerra = e.TpEvento == kEventoEncerramento, cancela = e.TpEvento == kEventoCancelamento;
+    if ((encerra || cancela) && e.NSeqEvento != "1") {
+        TMensagem msg(std::string("O ") + NomeDoEvento(e.TpEvento) + " tem nSeqEvento ");
+        msg.Citando(e.NSeqEvento);
+        msg += "; só 1 é permitido.";
+        r.push_back(Rejeicao(636, k636, {}, std::move(msg)));
+    }
+    const auto jaCancelado = [&] {
+        if (!s.Cancelamento)
+            return;
+        const TProtocolo& p = *s.Cancelamento->Evento.Retorno;
+        TMensagem msg("O MDF-e já estava cancelado, pelo evento em ");
+        msg.Citando(s.Cancelamento->Arquivo);
+        msg += ".";
+        r.push_back(Rejeicao(218, k218, "[nProt:" + p.NProt + "][dhCanc: " + p.Data + "].", std::move(msg)));
+    };
+    const auto protocolo = [&] {
+        if (e.NProt == m.NProt)
+            return;
+        TMensagem msg("O protocolo no evento, ");
+        msg.Citando(e.NProt);
+        msg += ", não é o da autorização do MDF-e, ";
+        msg.Citando(m.NProt);
+        msg += ".";
+        r.push_back(Rejeicao(222, k222, {}, std::move(msg)));
+    };
+    const auto jaEncerrado = [&] {
+        if (!s.Encerramento)
+            return;
+        const TProtocolo& p = *s.Encerramento->Evento.Retorno;
+        TMensagem msg("O MDF-e já estava encerrado, pelo evento em ");
+        msg.Citando(s.Encerramento->Arquivo);
+        msg += ".";
+        r.push_back(Rejeicao(609, k609, "[nProt:" + p.NProt + "][dhEnc: " + p.Data + "].", std::move(msg)));
+    };
+    if (encerra) {
+        const bool exterior = e.CUF == "99";
+        if (!exterior && e.CMun != "9999999" && e.CMun.compare(0, 2, e.CUF) != 0) {
+            TMensagem msg("O município de encerramento ");
+            msg.Citando(e.CMun);
+            msg += " não é da UF do encerramento (cUF ";
+            msg.Mostrando(e.CUF);
+            msg += ").";
+            r.push_back(Rejeicao(614, k614, {}, std::move(msg)));
+        }
+        if (exterior && e.CMun != "9999999") {
+            TMensagem msg("Encerramento no exterior (cUF 99) com o município ");
+            msg.Citando(e.CMun);
+            msg += ": deve ser 9999999.";
+            r.push_back(Rejeicao(689, k689, {}, std::move(msg)));
+        }
+        if (!exterior && e.CMun == "9999999") {
+            TMensagem msg("Encerramento no território nacional (cUF ");
+            msg.Mostrando(e.CUF);
+            msg += ") com o município 9999999, que é o do exterior.";
+            r.push_back(Rejeicao(461, k461, {}, std::move(msg)));
+        }
+        jaCancelado();
+        const std::optional<long long> fim = LeData(e.DtEnc);
+        const std::optional<TDataHora> autorizado = LeDataHora(m.DhRecbto);
+        if (fim && autorizado && *fim < autorizado->Dia) {
+            TMensagem msg("A data de encerramento, " + e.DtEnc + ", é anterior à da autorização, "
+                          + DataEmTexto(autorizado->Dia) + ".");
+            r.push_back(Rejeicao(615, k615, {}, std::move(msg)));
+        }
+        protocolo();
+        jaEncerrado();
+    } else if (cancela) {
+        jaCancelado();
+        protocolo();
+        jaEncerrado();
+    } else if (e.TpEvento == kEventoInclusaoDFe) {
+        protocolo();
+    }
+    return r;
+}
+
+} // namespace
+
+TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
+{
+    TCarteira c;
+    c.Arquivos = itens.size();
+    std::vector<TManifestoDaPasta> manifestos;
+    std::vector<std::pair<std::size_t, TEventoDaPasta>> eventos; // with the file's place
+    std::unordered_map<std::string, std::size_t> porChave;
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        TItemDaPasta& item = itens[i];
+        switch (item.Tipo) {
+        case TItemDaPasta::TTipo::Erro: c.Erros.emplace_back(std::move(item.Arquivo), std::move(item.Erro)); break;
+        case TItemDaPasta::TTipo::Ignorado: c.Ignorados.push_back(std::move(item.Ignorado)); break;
+        case TItemDaPasta::TTipo::Evento: eventos.emplace_back(i, std::move(item.Evento)); break;
+        case TItemDaPasta::TTipo::Manifesto: {
+            const auto [onde, novo] = porChave.emplace(item.Manifesto.Chave, manifestos.size());
+            if (!novo) {
+                TMensagem m("o mesmo MDF-e que ");
+                m.Citando(manifestos[onde->second].Arquivo);
+                c.Ignorados.push_back({std::move(item.Manifesto.Arquivo), TIgnorado::TTipo::Repetido, std::move(m)});
+                break;
+            }
+            manifestos.push_back(std::move(item.Manifesto));
+            break;
+        }
+        }
+    }
+    c.Autorizados = manifestos.size();
+    itens.clear();
+
+    // Each key's events in the order the authority registered them.
+    const auto registro = [](const TEventoDaPasta& e) {
+        const std::optional<TDataHora> d = LeDataHora(e.Evento.Retorno->Data);
+        return d ? d->Instante : std::numeric_limits<long long>::max();
+    };
+    std::stable_sort(eventos.begin(), eventos.end(), [&](const auto& a, const auto& b) {
+        return std::make_tuple(a.second.Evento.Chave, registro(a.second), a.first)
+            < std::make_tuple(b.second.Evento.Chave, registro(b.second), b.first);
+    });
+    std::vector<TSituacao> situacoes(manifestos.size());
+    for (std::size_t i = 0; i < manifestos.size(); ++i)
+        situacoes[i].Manifesto = &manifestos[i];
+    std::vector<std::pair<std::size_t, TEventoContraditorio>> contraditorios;
+    for (const auto& [lugar, ev] : eventos) {
+        const auto onde = porChave.find(ev.Evento.Chave);
+        if (onde == porChave.end()) {
+            TMensagem m("evento de um MDF-e que não está na pasta: ");
+            m.Mostrando(ev.Evento.Chave);
+            c.Ignorados.push_back({ev.Arquivo, TIgnorado::TTipo::EventoForaDaPasta, std::move(m)});
+            continue;
+        }
+        ++c.Eventos;
+        TSituacao& s = situacoes[onde->second];
+        std::vector<TRejeicao> problemas = ProblemasDoEvento(ev, s);
+        if (!problemas.empty()) {
+            contraditorios.emplace_back(
+                lugar, TEventoContraditorio{ev.Arquivo, ev.Evento.Chave, ev.Evento.TpEvento, ev.Evento.NSeqEvento,
+                                            std::move(problemas)});
+            continue;
+        }
+        s.Registrados.emplace(std::make_pair(ev.Evento.TpEvento, ev.Evento.NSeqEvento), &ev);
+        if (ev.Evento.TpEvento == kEventoEncerramento)
+            s.Encerramento = &ev;
+        else if (ev.Evento.TpEvento == kEventoCancelamento)
+            s.Cancelamento = &ev;
+        else if (ev.Evento.TpEvento == kEventoInclusaoDFe)
+            ++s.Inclusoes;
+    }
+    std::stable_sort(contraditorios.begin(), contraditorios.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lugar, e] : contraditorios)
+        c.Contraditorios.push_back(std::move(e));
+    // Ignored files in the order of the files: events were sorted apart.
+    std::stable_sort(c.Ignorados.begin(), c.Ignorados.end(),
+                     [](const TIgnorado& a, const TIgnorado& b) { return a.Arquivo < b.Arquivo; });
+
+    std::vector<std::pair<long long, std::size_t>> ordem;
+    for (std::size_t i = 0; i < situacoes.size(); ++i) {
+        const TSituacao& s = situacoes[i];
+        c.Encerrados += s.Encerramento != nullptr;
+        c.Cancelados += s.Cancelamento != nullptr;
+        if (!s.Encerramento && !s.Cancelamento)
+            ordem.emplace_back(LeDataHora(manifestos[i].DhRecbto)->Instante, i);
+    }
+    std::sort(ordem.begin(), ordem.end(), [&](const auto& a, const auto& b) {
+        return std::tie(a.first, manifestos[a.second].Chave) < std::tie(b.first, manifestos[b.second].Chave);
+    });
+    for (const auto& [instante, i] : ordem) {
+        TManifestoAberto a;
+        const TSituacao& s = situacoes[i];
+        a.Dias = dia - LeDataHora(manifestos[i].DhRecbto)->Dia;
+        const TManifestoDaPasta& m = manifestos[i];
+        const std::string dias = std::to_string(a.Dias);
+        if (m.Modal == 1 && m.Percurso.size() <= 2 && a.Dias > kDias462) {
+            TMensagem msg("Aberto há " + dias + " dias (mais de 5), com até 2 UF de percurso: bloqueia novos MDF-e "
+                          "da placa ");
+            msg.Citando(m.Placa);
+            msg += " do mesmo " + Base(m) + ".";
+            a.Bloqueios.push_back(Rejeicao(462, k462, ChaveEProtocolo(m), std::move(msg)));
+        }
+        if (m.Modal == 1 && a.Dias > kDias686) {
+            TMensagem msg("Aberto há " + dias + " dias (mais de 30): bloqueia novos MDF-e rodoviários do ");
+            msg.Mostrando(Emitente(m));
+            msg += ".";
+            a.Bloqueios.push_back(Rejeicao(686, k686, ChaveEProtocolo(m), std::move(msg)));
+        }
+        if (m.CarregamentoPosterior && s.Inclusoes == 0 && a.Dias > kDias712) {
+            TMensagem msg("Com carregamento posterior e sem inclusão de DF-e há " + dias
+                          + " dias (mais de 168 horas): bloqueia novos MDF-e do ");
+            msg.Mostrando(Emitente(m));
+            msg += ".";
+            a.Bloqueios.push_back(Rejeicao(712, k712, {}, std::move(msg)));
+        }
+        a.Manifesto = std::move(manifestos[i]);
+        c.Abertos.push_back(std::move(a));
+    }
+    return c;
+}
+
+std::vector<TRejeicao> BloqueiosDoNovo(const TCarteira& carteira, const TLeituraMdfe& novo)
+{
+    std::vector<TRejeicao> r;
+    const TViagem& v = novo.Viagem;
+    if (novo.Falha || v.Modal != 1)
+        return r;
+    TManifestoDaPasta eu;
+    eu.Cnpj = novo.Identificacao.Cnpj;
+    eu.Cpf = novo.Identificacao.Cpf;
+    const std::string base = Base(eu), emitente = Emitente(eu);
+    const std::string& placa = novo.Identificacao.PlacaDeTracao;
+    // The first (oldest) open manifest that matches each rule.
+    const auto primeiro = [&](auto condicao) -> const TManifestoAberto* {
+        for (const TManifestoAberto& a : carteira.Abertos)
+            if (a.Manifesto.Chave != novo.Chave.value_or("") && condicao(a))
+                return &a;
+        return nullptr;
+    };
+    const auto mesmaPlaca = [&](const TManifestoAberto& a) {
+        return !placa.empty() && a.Manifesto.Placa == placa && Base(a.Manifesto) == base;
+    };
+    const auto diz = [&](const TManifestoAberto& a, const std::string& porque) {
+        TMensagem m("O MDF-e ");
+        m.Mostrando(a.Manifesto.Chave);
+        m += ", de ";
+        m.Citando(a.Manifesto.Arquivo);
+        m += ", está aberto " + porque;
+        return m;
+    };
+    if (const TManifestoAberto* a = primeiro([&](const TManifestoAberto& a) {
+            return mesmaPlaca(a) && a.Manifesto.TpEmit == v.TpEmit && a.Manifesto.UFFim == v.UFFim;
+        })) {
+        TMensagem m = diz(*a, "com a mesma placa, ");
+        m.Citando(placa);
+        m += ", o mesmo tipo de emitente e a mesma UF final (" + v.UFFim + "): encerre-o antes.";
+        r.push_back(Rejeicao(611, k611, ChaveEProtocolo(a->Manifesto), std::move(m)));
+    }
+    if (const TManifestoAberto* a = primeiro([&](const TManifestoAberto& a) {
+            return mesmaPlaca(a) && a.Manifesto.TpEmit == v.TpEmit && a.Manifesto.UFIni != a.Manifesto.UFFim
+                && a.Manifesto.UFIni == v.UFFim && a.Manifesto.UFFim == v.UFIni;
+        })) {
+        TMensagem m = diz(*a, "com a mesma placa, ");
+        m.Citando(placa);
+        m += ", no sentido oposto (" + a->Manifesto.UFIni + " → " + a->Manifesto.UFFim
+            + "): provável rejeição; encerre-o antes.";
+        r.push_back(Rejeicao(662, k662, {}, std::move(m), true));
+    }
+    if (const TManifestoAberto* a = primeiro([&](const TManifestoAberto& a) {
+            return a.Manifesto.Modal == 1 && Emitente(a.Manifesto) == emitente && a.Dias > kDias686;
+        })) {
+        TMensagem m = diz(*a, "há " + std::to_string(a->Dias) + " dias (mais de 30), do mesmo emitente: encerre-o antes.");
+        r.push_back(Rejeicao(686, k686, ChaveEProtocolo(a->Manifesto), std::move(m)));
+    }
+    if (const TManifestoAberto* a = primeiro([&](const TManifestoAberto& a) {
+            return mesmaPlaca(a) && a.Manifesto.Modal == 1 && a.Manifesto.Percurso.size() <= 2 && a.Dias > kDias462;
+        })) {
+        TMensagem m = diz(*a, "há " + std::to_string(a->Dias) + " dias (mais de 5), com a mesma placa, ");
+        m.Citando(placa);
+        m += ", e até 2 UF de percurso: encerre-o antes.";
+        r.push_back(Rejeicao(462, k462, ChaveEProtocolo(a->Manifesto), std::move(m)));
+    }
+    return r;
+}
+
+void AcrescentaBloqueios(const TCarteira& carteira, const TLeituraMdfe& novo, TVeredito& veredito)
+{
+    if (veredito.Resultado == TResultado::Erro)
+        return;
+    std::vector<TRejeicao> bloqueios = BloqueiosDoNovo(carteira, novo);
+    if (bloqueios.empty())
+        return;
+    for (TRejeicao& b : bloqueios)
+        veredito.Problemas.push_back(
+            {TRegra::ManifestoEmAberto, std::move(b.Mensagem), b.CStat, b.XMotivo, std::nullopt, std::move(b.Complemento)});
+    if (veredito.Resultado != TResultado::Invalido) {
+        veredito.Resultado = TResultado::Invalido;
+        veredito.Mensagem = veredito.Problemas.front().Mensagem;
+    }
+}
