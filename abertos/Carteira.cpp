@@ -44,7 +44,7 @@ bool Registrado(const TEventoMdfe& e)
 // The CNPJ's first eight digits, or the CPF: who 462, 611 and 662 compare.
 std::string Base(const TManifestoDaPasta& m)
 {
-    return m.Cnpj.empty() ? "CPF " + m.Cpf : "CNPJ " + m.Cnpj.substr(0, 8);
+    return m.Cnpj.empty() ? "CPF " + m.Cpf : "CNPJ base " + m.Cnpj.substr(0, 8);
 }
 
 std::string Emitente(const TManifestoDaPasta& m)
@@ -346,7 +346,8 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
     for (const auto& [instante, i] : ordem) {
         TManifestoAberto a;
         const TSituacao& s = situacoes[i];
-        a.Dias = dia - LeDataHora(manifestos[i].DhRecbto)->Dia;
+        // A reference date before the authorisation counts as its day.
+        a.Dias = std::max(0LL, dia - LeDataHora(manifestos[i].DhRecbto)->Dia);
         const TManifestoDaPasta& m = manifestos[i];
         const std::string dias = std::to_string(a.Dias);
         if (m.Modal == 1 && m.Percurso.size() <= 2 && a.Dias > kDias462) {

@@ -192,13 +192,14 @@ TEST_P(ErroDeUso, MensagemEmPortuguesECodigo2)
     EXPECT_EQ(r.codigo, 2);
 }
 
-const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] CAMINHO ...";
+const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] [--abertos PASTA "
+                            "[--data AAAA-MM-DD]] CAMINHO ...";
 
 INSTANTIATE_TEST_SUITE_P(
     Programa, ErroDeUso,
     testing::Values(
-        CasoDeUso{"SemSubcomando", {}, "falta o subcomando: verificar, sugerir ou xml"},
-        CasoDeUso{"SubcomandoDesconhecido", {"validar", "RS"}, "subcomando desconhecido: validar RS (use verificar, sugerir ou xml)"},
+        CasoDeUso{"SemSubcomando", {}, "falta o subcomando: verificar, sugerir, xml ou abertos"},
+        CasoDeUso{"SubcomandoDesconhecido", {"validar", "RS"}, "subcomando desconhecido: validar RS (use verificar, sugerir, xml ou abertos)"},
         CasoDeUso{"VerificarFaltaFim", {"verificar", "RS"}, "faltam argumentos; uso: trevandor-percurso verificar INI FIM [UF ...]"},
         CasoDeUso{"SugerirArgumentoAMais", {"sugerir", "RS", "SP", "MG"},
                   "argumento a mais ou opção desconhecida: MG; uso: trevandor-percurso sugerir [--json] [--detalhes] INI FIM"},
@@ -210,6 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeUso{"TarefasDemais", {"xml", "-j", "257", "a.xml"}, "-j espera um número de 1 a 256, não \"257\""},
         CasoDeUso{"TarefasNaoNumero", {"xml", "-j", "4x", "a.xml"}, "-j espera um número de 1 a 256, não \"4x\""},
         CasoDeUso{"TarefasVazio", {"xml", "-j", "", "a.xml"}, "-j espera um número de 1 a 256, não \"\""},
+        CasoDeUso{"DataSemAbertos", {"xml", "--data", "2026-12-16", "a.xml"}, "--data só vale com --abertos"},
+        CasoDeUso{"DataQueNaoExiste", {"abertos", "--data", "2026-02-29", "p"},
+                  "--data espera uma data AAAA-MM-DD, não \"2026-02-29\""},
+        CasoDeUso{"AbertosSemCaminho", {"abertos", "--json"},
+                  "faltam argumentos; uso: trevandor-percurso abertos [--json] [--data AAAA-MM-DD] [-j N] CAMINHO ..."},
+        CasoDeUso{"AbertosDaEntradaPadrao", {"abertos", "-"}, "abertos lê arquivos e pastas, não a entrada padrão (-)"},
         CasoDeUso{"EntradaPadraoDuasVezes", {"xml", "-", "a.xml", "-"}, "a entrada padrão (-) só pode ser dada uma vez"},
         CasoDeUso{"VerificarSiglasDesconhecidas", {"verificar", "xx", "xx"}, "UF desconhecida: XX"},
         CasoDeUso{"VerificarSiglaDesconhecidaNoPercurso", {"verificar", "RS", "SP", "SC", "P"}, "UF desconhecida: P"},
@@ -829,3 +836,88 @@ TEST_F(PastaTemporaria, ProgressoNuncaNoMesmoTerminalDasRespostas)
 }
 
 } // namespace
+
+// The example folder of authorised manifests and events, at a fixed date:
+// the open ones oldest first, the events that contradict the folder, and
+// what was set aside named on standard error.
+TEST(Abertos, PastaDeExemploEmTextoEJson)
+{
+    const fs::path testes = fs::path(FIXTURES_DIR).parent_path();
+    const Execucao r = Executa({"abertos", "--data", "2026-12-16", "abertos"}, testes);
+    EXPECT_EQ(r.saida,
+              "abertos/a-aberto-ha-36-dias.xml: aberto há 36 dias: MDF-e 43261199999999000191580010000000011000000017 "
+              "(série 1, nº 1), CNPJ 99999999000191, placa TST1A23, RS → SC → PR → SP, autorizado em "
+              "2026-11-10T08:00:00-03:00; já causa 462 e 686.\n"
+              "abertos/h-carregamento-posterior.xml: aberto há 11 dias: MDF-e "
+              "43261199999999000191580010000000081000000085 (série 1, nº 8), CNPJ 99999999000191, placa TST8H90, RS → "
+              "RS, autorizado em 2026-12-05T08:00:00-03:00; já causa 462 e 712.\n"
+              "abertos/e-aberto-protocolo-errado.xml: aberto há 8 dias: MDF-e "
+              "43261199999999000191580010000000051000000059 (série 1, nº 5), CNPJ 99999999000191, placa TST1A23, RS → "
+              "SC → PR, autorizado em 2026-12-08T08:00:00-03:00; já causa 462.\n"
+              "abertos/i-recente-cpf.xml: aberto há 2 dias: MDF-e 43261200099999999999580010000000091000000097 (série "
+              "1, nº 9), CPF 99999999999, placa TST9I01, RS → SC, autorizado em 2026-12-14T08:00:00-03:00.\n"
+              "abertos/d-encerramento-de-novo.xml: encerramento de 43261199999999000191580010000000041000000043: 631: O "
+              "evento de encerramento com nSeqEvento 1 já foi registrado, em \"abertos/d-encerramento.xml\".\n"
+              "abertos/d-encerramento-de-novo.xml: encerramento de 43261199999999000191580010000000041000000043: 609: O "
+              "MDF-e já estava encerrado, pelo evento em \"abertos/d-encerramento.xml\".\n"
+              "abertos/e-encerramento-outro-protocolo.xml: encerramento de "
+              "43261199999999000191580010000000051000000059: 222: O protocolo no evento, \"943260000099999\", não é o da "
+              "autorização do MDF-e, \"943260000000005\".\n");
+    EXPECT_EQ(r.erro,
+              "abertos/f-encerramento-de-outra-pasta.xml: posto de lado: evento de um MDF-e que não está na pasta: "
+              "43261199999999000191580010000000991000000993\n"
+              "abertos/g-rejeitado.xml: posto de lado: MDF-e não autorizado (cStat 611)\n"
+              "abertos/j-outro-documento.xml: posto de lado: não é um MDF-e nem um evento de MDF-e\n"
+              "15 arquivo(s): 7 MDF-e autorizado(s) (4 em aberto, 2 encerrado(s), 1 cancelado(s)), 5 evento(s) desses "
+              "MDF-e, 2 que contradiz(em) a pasta; postos de lado: 1 MDF-e não autorizado(s), 1 evento(s) de MDF-e fora "
+              "da pasta, 1 outro(s) documento(s); 0 erro(s); data de referência 2026-12-16\n");
+    EXPECT_EQ(r.codigo, 1);
+
+    const Execucao j = Executa({"abertos", "--json", "-j", "3", "--data", "2026-12-16", "abertos"}, testes);
+    EXPECT_EQ(j.codigo, 1);
+    EXPECT_EQ(std::count(j.saida.begin(), j.saida.end(), '\n'), 6); // 4 open, 2 events
+    EXPECT_EQ(j.saida.substr(0, j.saida.find('\n')),
+              R"j({"versao_saida":1,"arquivo":"abertos/a-aberto-ha-36-dias.xml","chave":"43261199999999000191580010000000011000000017","serie":"1","numero":"1","cnpj":"99999999000191","tpEmit":"1","placa":"TST1A23","ufIni":"RS","ufFim":"SP","percurso":["SC","PR"],"modal":1,"dhRecbto":"2026-11-10T08:00:00-03:00","nProt":"943260000000001","dias_em_aberto":36,"bloqueios":[{"cStat":462,"xMotivo":"Rejeição: Existe MDF-e não encerrado há mais de 5 dias para placa com até 2 UF de percurso informadas [chMDFe: 43261199999999000191580010000000011000000017][nProt:943260000000001]","mensagem":"Aberto há 36 dias (mais de 5), com até 2 UF de percurso: bloqueia novos MDF-e da placa \"TST1A23\" do mesmo CNPJ base 99999999."},{"cStat":686,"xMotivo":"Rejeição: Existe MDF-e não encerrado há mais de 30 dias para o emitente [chMDFe: 43261199999999000191580010000000011000000017][nProt:943260000000001]","mensagem":"Aberto há 36 dias (mais de 30): bloqueia novos MDF-e rodoviários do CNPJ 99999999000191."}]})j");
+}
+
+TEST_F(PastaTemporaria, AbertosSaida0SemAbertosE2ComErro)
+{
+    const fs::path exemplo = fs::path(FIXTURES_DIR).parent_path() / "abertos";
+    for (const char* nome : {"b-encerrado.xml", "b-encerramento.xml", "c-cancelado.xml", "c-cancelamento.xml"})
+        fs::copy_file(exemplo / nome, pasta / nome);
+    Execucao r = Executa({"abertos", "."}, pasta);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    Escreve("quebrado.xml", "<mdfeProc");
+    r = Executa({"abertos", "."}, pasta);
+    EXPECT_EQ(r.saida, "./quebrado.xml: erro: XML malformado na linha 1, coluna 9 (byte 8): marca de abertura malformada\n");
+    EXPECT_EQ(r.codigo, 2);
+    // A folder that cannot be read whole is no ground to refuse a manifest.
+    r = Executa({"xml", "--abertos", ".", FIXTURES_DIR "/bom.xml"}, pasta);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.codigo, 2);
+}
+
+// Before sending: the new manifest gets the authority's rejections from the
+// folder's open manifests, after its own problems; without --abertos, xml
+// is unchanged.
+TEST(Abertos, NovoManifestoContraAPasta)
+{
+    const fs::path testes = fs::path(FIXTURES_DIR).parent_path();
+    const Execucao r = Executa({"xml", "--abertos", "abertos", "--data", "2026-12-16", "mdfe/novo-mesma-placa.xml"}, testes);
+    EXPECT_EQ(r.saida, "mdfe/novo-mesma-placa.xml: O MDF-e 43261199999999000191580010000000011000000017, de "
+                       "\"abertos/a-aberto-ha-36-dias.xml\", está aberto com a mesma placa, \"TST1A23\", o mesmo tipo "
+                       "de emitente e a mesma UF final (SP): encerre-o antes.\n");
+    EXPECT_EQ(r.codigo, 1);
+    const Execucao j = Executa({"xml", "--json", "--abertos", "abertos", "--data", "2026-12-16", "mdfe/novo-mesma-placa.xml"},
+                               testes);
+    for (const char* trecho : {R"("cStat":611,"xMotivo":"Rejeição: Existe MDF-e não encerrado para esta placa, tipo de emitente e UF descarregamento [chMDFe: 43261199999999000191580010000000011000000017][nProt:943260000000001]")",
+                               R"("cStat":686,)", R"("cStat":462,)"})
+        EXPECT_NE(j.saida.find(trecho), std::string::npos) << trecho;
+    EXPECT_LT(j.saida.find(R"("cStat":686,)"), j.saida.find(R"("cStat":462,)"));
+    // Ten days earlier the first manifest was open for 26 days: no 686.
+    const Execucao antes = Executa({"xml", "--json", "--abertos", "abertos", "--data", "2026-12-06", "mdfe/novo-mesma-placa.xml"},
+                                   testes);
+    EXPECT_EQ(antes.saida.find(R"("cStat":686,)"), std::string::npos);
+    EXPECT_EQ(Executa({"xml", "mdfe/novo-mesma-placa.xml"}, testes).codigo, 0);
+}
