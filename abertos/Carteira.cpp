@@ -76,18 +76,10 @@ std::string MotivoCompleto(const TRejeicao& r)
 
 TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
 {
-    TItemDaPasta item;
-    const auto ignora = [&](TIgnorado::TTipo tipo, TMensagem motivo) {
-        item.Tipo = TItemDaPasta::TTipo::Ignorado;
-        item.Ignorado = {std::move(arquivo), tipo, std::move(motivo)};
-        return std::move(item);
+    const auto ignora = [&](TIgnorado::TTipo tipo, TMensagem motivo) -> TItemDaPasta {
+        return TIgnorado{std::move(arquivo), tipo, std::move(motivo)};
     };
-    const auto erro = [&](TMensagem motivo) {
-        item.Tipo = TItemDaPasta::TTipo::Erro;
-        item.Arquivo = std::move(arquivo);
-        item.Erro = std::move(motivo);
-        return std::move(item);
-    };
+    const auto erro = [&](TMensagem motivo) -> TItemDaPasta { return TErroDaPasta{std::move(arquivo), std::move(motivo)}; };
     if (d.Falha)
         return erro(*d.Falha);
     if (d.Tipo == TDocumentoFiscal::TTipo::Outro)
@@ -102,9 +94,8 @@ TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
             }
             return ignora(TIgnorado::TTipo::EventoNaoRegistrado, std::move(m));
         }
-        item.Tipo = TItemDaPasta::TTipo::Evento;
-        item.Evento = {std::move(arquivo), e};
-        return item;
+        return TEventoDaPasta{std::move(arquivo), e.Chave,   e.TpEvento, e.NSeqEvento,     e.NProt,
+                              e.DtEnc,            e.CUF,     e.CMun,     e.Retorno->NProt, e.Retorno->Data};
     }
     const TLeituraMdfe& l = d.Manifesto;
     if (!l.Protocolo)
@@ -141,12 +132,9 @@ TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
     m.Percurso = l.Viagem.Percurso;
     m.Modal = l.Viagem.Modal;
     m.CarregamentoPosterior = l.Viagem.CarregamentoPosterior;
-    m.DhEmi = id.DhEmi;
     m.DhRecbto = p.Data;
     m.NProt = p.NProt;
-    item.Tipo = TItemDaPasta::TTipo::Manifesto;
-    item.Manifesto = std::move(m);
-    return item;
+    return m;
 }
 
 namespace {
@@ -165,18 +153,19 @@ struct TSituacao {
 // (614, 689, 461, 218, 615, 222, 609) or the cancelling's (218, 222, 609).
 std::vector<TRejeicao> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituacao& s)
 {
-    const TEventoMdfe& e = ev.Evento;
+    const TEventoDaPasta& e = ev;
     const TManifestoDaPasta& m = *s.Manifesto;
     std::vector<TRejeicao> r;
     const auto anterior = s.Registrados.find({e.TpEvento, e.NSeqEvento});
     if (anterior != s.Registrados.end()) {
-        const TProtocolo& p = *anterior->second->Evento.Retorno;
+        const TEventoDaPasta& p = *anterior->second;
         TMensagem msg(std::string("O evento de ") + NomeDoEvento(e.TpEvento) + " com nSeqEvento ");
         msg.Mostrando(e.NSeqEvento);
         msg += " já foi registrado, em ";
         msg.Citando(anterior->second->Arquivo);
         msg += ".";
-        r.push_back(Rejeicao(631, k631, "[nProt:" + p.NProt + "][dhRegEvento: " + p.Data + "]", std::move(msg)));
+        r.push_back(Rejeicao(631, k631, "[nProt:" + p.NProtDoRegistro + "][dhRegEvento: " + p.DhRegEvento + "]",
+                             std::move(msg)));
     }
     const bool encerra = e.TpEvento == kEventoEncerramento, cancela = e.TpEvento == kEventoCancelamento;
     if ((encerra || cancela) && e.NSeqEvento != "1") {
@@ -188,11 +177,12 @@ std::vector<TRejeicao> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituac
     const auto jaCancelado = [&] {
         if (!s.Cancelamento)
             return;
-        const TProtocolo& p = *s.Cancelamento->Evento.Retorno;
+        const TEventoDaPasta& p = *s.Cancelamento;
         TMensagem msg("O MDF-e já estava cancelado, pelo evento em ");
         msg.Citando(s.Cancelamento->Arquivo);
         msg += ".";
-        r.push_back(Rejeicao(218, k218, "[nProt:" + p.NProt + "][dhCanc: " + p.Data + "].", std::move(msg)));
+        r.push_back(Rejeicao(218, k218, "[nProt:" + p.NProtDoRegistro + "][dhCanc: " + p.DhRegEvento + "].",
+                             std::move(msg)));
     };
     const auto protocolo = [&] {
         if (e.NProt == m.NProt)
@@ -207,11 +197,12 @@ std::vector<TRejeicao> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituac
     const auto jaEncerrado = [&] {
         if (!s.Encerramento)
             return;
-        const TProtocolo& p = *s.Encerramento->Evento.Retorno;
+        const TEventoDaPasta& p = *s.Encerramento;
         TMensagem msg("O MDF-e já estava encerrado, pelo evento em ");
         msg.Citando(s.Encerramento->Arquivo);
         msg += ".";
-        r.push_back(Rejeicao(609, k609, "[nProt:" + p.NProt + "][dhEnc: " + p.Data + "].", std::move(msg)));
+        r.push_back(Rejeicao(609, k609, "[nProt:" + p.NProtDoRegistro + "][dhEnc: " + p.DhRegEvento + "].",
+                             std::move(msg)));
     };
     if (encerra) {
         const bool exterior = e.CUF == "99";
@@ -264,46 +255,61 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
     std::vector<TManifestoDaPasta> manifestos;
     std::vector<std::pair<std::size_t, TEventoDaPasta>> eventos; // with the file's place
     std::unordered_map<std::string, std::size_t> porChave;
+    // Sized once: a folder may hold hundreds of thousands.
+    std::size_t deManifestos = 0, deEventos = 0;
+    for (const TItemDaPasta& item : itens) {
+        deManifestos += std::holds_alternative<TManifestoDaPasta>(item) ? 1u : 0u;
+        deEventos += std::holds_alternative<TEventoDaPasta>(item) ? 1u : 0u;
+    }
+    manifestos.reserve(deManifestos);
+    eventos.reserve(deEventos);
+    porChave.reserve(deManifestos);
     for (std::size_t i = 0; i < itens.size(); ++i) {
         TItemDaPasta& item = itens[i];
-        switch (item.Tipo) {
-        case TItemDaPasta::TTipo::Erro: c.Erros.emplace_back(std::move(item.Arquivo), std::move(item.Erro)); break;
-        case TItemDaPasta::TTipo::Ignorado: c.Ignorados.push_back(std::move(item.Ignorado)); break;
-        case TItemDaPasta::TTipo::Evento: eventos.emplace_back(i, std::move(item.Evento)); break;
-        case TItemDaPasta::TTipo::Manifesto: {
-            const auto [onde, novo] = porChave.emplace(item.Manifesto.Chave, manifestos.size());
+        if (auto* e = std::get_if<TErroDaPasta>(&item)) {
+            c.Erros.emplace_back(std::move(e->Arquivo), std::move(e->Erro));
+        } else if (auto* ig = std::get_if<TIgnorado>(&item)) {
+            c.Ignorados.push_back(std::move(*ig));
+        } else if (auto* ev = std::get_if<TEventoDaPasta>(&item)) {
+            eventos.emplace_back(i, std::move(*ev));
+        } else {
+            TManifestoDaPasta& m = std::get<TManifestoDaPasta>(item);
+            const auto [onde, novo] = porChave.emplace(m.Chave, manifestos.size());
             if (!novo) {
-                TMensagem m("o mesmo MDF-e que ");
-                m.Citando(manifestos[onde->second].Arquivo);
-                c.Ignorados.push_back({std::move(item.Manifesto.Arquivo), TIgnorado::TTipo::Repetido, std::move(m)});
-                break;
+                TMensagem motivo("o mesmo MDF-e que ");
+                motivo.Citando(manifestos[onde->second].Arquivo);
+                c.Ignorados.push_back({std::move(m.Arquivo), TIgnorado::TTipo::Repetido, std::move(motivo)});
+                continue;
             }
-            manifestos.push_back(std::move(item.Manifesto));
-            break;
-        }
+            manifestos.push_back(std::move(m));
         }
     }
+    std::vector<TItemDaPasta>().swap(itens);
     c.Autorizados = manifestos.size();
-    itens.clear();
 
-    // Each key's events in the order the authority registered them.
-    const auto registro = [](const TEventoDaPasta& e) {
-        const std::optional<TDataHora> d = LeDataHora(e.Evento.Retorno->Data);
-        return d ? d->Instante : std::numeric_limits<long long>::max();
-    };
-    std::stable_sort(eventos.begin(), eventos.end(), [&](const auto& a, const auto& b) {
-        return std::make_tuple(a.second.Evento.Chave, registro(a.second), a.first)
-            < std::make_tuple(b.second.Evento.Chave, registro(b.second), b.first);
+    // Each key's events in the order the authority registered them (an
+    // unreadable time last), then in the files' order.
+    std::vector<std::pair<long long, std::size_t>> ordemDosEventos;
+    ordemDosEventos.reserve(eventos.size());
+    for (std::size_t k = 0; k < eventos.size(); ++k) {
+        const std::optional<TDataHora> d = LeDataHora(eventos[k].second.DhRegEvento);
+        ordemDosEventos.emplace_back(d ? d->Instante : std::numeric_limits<long long>::max(), k);
+    }
+    std::sort(ordemDosEventos.begin(), ordemDosEventos.end(), [&](const auto& a, const auto& b) {
+        const auto& x = eventos[a.second];
+        const auto& y = eventos[b.second];
+        return std::tie(x.second.Chave, a.first, x.first) < std::tie(y.second.Chave, b.first, y.first);
     });
     std::vector<TSituacao> situacoes(manifestos.size());
     for (std::size_t i = 0; i < manifestos.size(); ++i)
         situacoes[i].Manifesto = &manifestos[i];
     std::vector<std::pair<std::size_t, TEventoContraditorio>> contraditorios;
-    for (const auto& [lugar, ev] : eventos) {
-        const auto onde = porChave.find(ev.Evento.Chave);
+    for (const auto& [instante, k] : ordemDosEventos) {
+        const auto& [lugar, ev] = eventos[k];
+        const auto onde = porChave.find(ev.Chave);
         if (onde == porChave.end()) {
             TMensagem m("evento de um MDF-e que não está na pasta: ");
-            m.Mostrando(ev.Evento.Chave);
+            m.Mostrando(ev.Chave);
             c.Ignorados.push_back({ev.Arquivo, TIgnorado::TTipo::EventoForaDaPasta, std::move(m)});
             continue;
         }
@@ -312,16 +318,16 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
         std::vector<TRejeicao> problemas = ProblemasDoEvento(ev, s);
         if (!problemas.empty()) {
             contraditorios.emplace_back(
-                lugar, TEventoContraditorio{ev.Arquivo, ev.Evento.Chave, ev.Evento.TpEvento, ev.Evento.NSeqEvento,
+                lugar, TEventoContraditorio{ev.Arquivo, ev.Chave, ev.TpEvento, ev.NSeqEvento,
                                             std::move(problemas)});
             continue;
         }
-        s.Registrados.emplace(std::make_pair(ev.Evento.TpEvento, ev.Evento.NSeqEvento), &ev);
-        if (ev.Evento.TpEvento == kEventoEncerramento)
+        s.Registrados.emplace(std::make_pair(ev.TpEvento, ev.NSeqEvento), &ev);
+        if (ev.TpEvento == kEventoEncerramento)
             s.Encerramento = &ev;
-        else if (ev.Evento.TpEvento == kEventoCancelamento)
+        else if (ev.TpEvento == kEventoCancelamento)
             s.Cancelamento = &ev;
-        else if (ev.Evento.TpEvento == kEventoInclusaoDFe)
+        else if (ev.TpEvento == kEventoInclusaoDFe)
             ++s.Inclusoes;
     }
     std::stable_sort(contraditorios.begin(), contraditorios.end(),

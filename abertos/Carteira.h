@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <variant>
 #include <vector>
 
 // A rejection of the authority: its code, its text and what it appends
@@ -27,18 +28,21 @@ struct TRejeicao {
 // xMotivo and its complement as the authority returns them.
 std::string MotivoCompleto(const TRejeicao& r);
 
-// An authorised manifest, as much of it as the folder's answers need.
+// An authorised manifest, as much of it as the folder's answers need: a
+// folder holds hundreds of thousands, each kept small.
 struct TManifestoDaPasta {
     std::string Arquivo;
-    std::string Chave, Serie, Numero, Cnpj, Cpf, TpEmit, Placa, UFIni, UFFim, DhEmi, DhRecbto, NProt;
+    std::string Chave, Serie, Numero, Cnpj, Cpf, TpEmit, Placa, UFIni, UFFim, DhRecbto, NProt;
     std::vector<std::string> Percurso;
     long Modal = 0;
     bool CarregamentoPosterior = false;
 };
 
+// A registered event (cStat 135 or 136), as much of it as is compared.
 struct TEventoDaPasta {
     std::string Arquivo;
-    TEventoMdfe Evento;
+    std::string Chave, TpEvento, NSeqEvento, NProt, DtEnc, CUF, CMun;
+    std::string NProtDoRegistro, DhRegEvento; // of retEventoMDFe
 };
 
 // What is in the folder but says nothing of an open manifest.
@@ -49,17 +53,15 @@ struct TIgnorado {
     TMensagem Motivo;
 };
 
-// What one file turned out to be. An error is a file that could not be
-// read, or a manifest or event that breaks its layout.
-struct TItemDaPasta {
-    enum class TTipo { Manifesto, Evento, Ignorado, Erro };
-    TTipo Tipo = TTipo::Erro;
-    TManifestoDaPasta Manifesto;
-    TEventoDaPasta Evento;
-    TIgnorado Ignorado;
-    std::string Arquivo; // of an error
+// A file that could not be read, or a manifest or event that breaks its
+// layout.
+struct TErroDaPasta {
+    std::string Arquivo;
     TMensagem Erro;
 };
+
+// What one file turned out to be.
+using TItemDaPasta = std::variant<TManifestoDaPasta, TEventoDaPasta, TIgnorado, TErroDaPasta>;
 
 // Keeps of a document only what the folder's answers need.
 TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& documento);

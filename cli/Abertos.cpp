@@ -13,19 +13,12 @@ namespace {
 TItemDaPasta LeItem(const TDocumento& d, std::vector<char>& bytes)
 {
     std::size_t tamanho = 0;
-    if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho)) {
-        TItemDaPasta item;
-        item.Arquivo = d.Caminho;
-        item.Erro = TMensagem(std::move(*falha));
-        return item;
-    }
+    if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho))
+        return TErroDaPasta{d.Caminho, TMensagem(std::move(*falha))};
     try {
         return ClassificaDocumento(d.Caminho, LeDocumentoFiscal(bytes.data(), tamanho));
     } catch (const std::bad_alloc&) {
-        TItemDaPasta item;
-        item.Arquivo = d.Caminho;
-        item.Erro = TMensagem("memória insuficiente");
-        return item;
+        return TErroDaPasta{d.Caminho, TMensagem("memória insuficiente")};
     }
 }
 
@@ -34,7 +27,7 @@ TItemDaPasta LeItem(const TDocumento& d, std::vector<char>& bytes)
 TCarteira LeCarteira(const std::vector<std::string>& caminhos, unsigned tarefas, long long dia,
                      std::vector<std::string>& semDocumentos)
 {
-    const std::vector<TDocumento> documentos = ListaDocumentos(caminhos, semDocumentos);
+    std::vector<TDocumento> documentos = ListaDocumentos(caminhos, semDocumentos);
     std::vector<TItemDaPasta> itens(documentos.size());
     std::atomic<std::size_t> proximo{0};
     const auto trabalha = [&] {
@@ -53,6 +46,7 @@ TCarteira LeCarteira(const std::vector<std::string>& caminhos, unsigned tarefas,
     trabalha();
     for (std::thread& t : outras)
         t.join();
+    std::vector<TDocumento>().swap(documentos); // a folder's list is as large as what was kept of it
     return AnalisaCarteira(std::move(itens), dia);
 }
 

@@ -15,12 +15,10 @@ namespace {
 
 const long long k16Dez = DiasDesde1970(2026, 12, 16);
 
-TItemDaPasta Manifesto(const std::string& chave, const std::string& dhRecbto, const std::string& placa = "TST1A23",
-                       std::vector<std::string> percurso = {"SC", "PR"})
+TManifestoDaPasta Manifesto(const std::string& chave, const std::string& dhRecbto, const std::string& placa = "TST1A23",
+                            std::vector<std::string> percurso = {"SC", "PR"})
 {
-    TItemDaPasta i;
-    i.Tipo = TItemDaPasta::TTipo::Manifesto;
-    TManifestoDaPasta& m = i.Manifesto;
+    TManifestoDaPasta m;
     m.Arquivo = chave + ".xml";
     m.Chave = chave;
     m.Serie = "1";
@@ -34,16 +32,14 @@ TItemDaPasta Manifesto(const std::string& chave, const std::string& dhRecbto, co
     m.Modal = 1;
     m.DhRecbto = dhRecbto;
     m.NProt = "P" + chave;
-    return i;
+    return m;
 }
 
-TItemDaPasta Evento(const std::string& arquivo, const std::string& chave, const std::string& tp,
-                    const std::string& dhReg, const std::string& nProt = "")
+TEventoDaPasta Evento(const std::string& arquivo, const std::string& chave, const std::string& tp,
+                      const std::string& dhReg, const std::string& nProt = "")
 {
-    TItemDaPasta i;
-    i.Tipo = TItemDaPasta::TTipo::Evento;
-    i.Evento.Arquivo = arquivo;
-    TEventoMdfe& e = i.Evento.Evento;
+    TEventoDaPasta e;
+    e.Arquivo = arquivo;
     e.Chave = chave;
     e.TpEvento = tp;
     e.NSeqEvento = "1";
@@ -51,8 +47,9 @@ TItemDaPasta Evento(const std::string& arquivo, const std::string& chave, const 
     e.DtEnc = dhReg.substr(0, 10);
     e.CUF = "35";
     e.CMun = "3550308";
-    e.Retorno = TProtocolo{chave, "135", "Evento registrado e vinculado a MDF-e", "E" + arquivo, dhReg};
-    return i;
+    e.NProtDoRegistro = "E" + arquivo;
+    e.DhRegEvento = dhReg;
+    return e;
 }
 
 std::vector<int> Codigos(const std::vector<TRejeicao>& r)
@@ -113,8 +110,9 @@ TEST(Carteira, BloqueiosNasBordasDasContagens)
     for (const auto& [recebido, inclusao, bloqueia] :
          {std::tuple{"2026-12-09T10:00:00-03:00", false, false}, std::tuple{"2026-12-08T10:00:00-03:00", false, true},
           std::tuple{"2026-12-08T10:00:00-03:00", true, false}}) {
-        std::vector<TItemDaPasta> itens{Manifesto("8", recebido, "TST8H90", {"SC", "PR", "SP"})};
-        itens[0].Manifesto.CarregamentoPosterior = true;
+        TManifestoDaPasta posterior = Manifesto("8", recebido, "TST8H90", {"SC", "PR", "SP"});
+        posterior.CarregamentoPosterior = true;
+        std::vector<TItemDaPasta> itens{posterior};
         if (inclusao)
             itens.push_back(Evento("inc.xml", "8", kEventoInclusaoDFe, "2026-12-09T10:00:00-03:00"));
         const TCarteira c = AnalisaCarteira(itens, k16Dez);
@@ -148,14 +146,14 @@ TEST(Carteira, AbertosDoMaisAntigoEEncerradosOuCanceladosFora)
 // changes nothing.
 TEST(Carteira, EventosQueContradizemAPasta)
 {
-    TItemDaPasta exterior = Evento("f-exterior.xml", "6", kEventoEncerramento, "2026-12-03T10:00:00-03:00");
-    exterior.Evento.Evento.CUF = "99";
-    TItemDaPasta nacional9 = Evento("g-nacional.xml", "6", kEventoEncerramento, "2026-12-03T11:00:00-03:00");
-    nacional9.Evento.Evento.CMun = "9999999";
-    nacional9.Evento.Evento.NSeqEvento = "2";
-    TItemDaPasta outraUF = Evento("h-outra-uf.xml", "6", kEventoEncerramento, "2026-12-03T12:00:00-03:00");
-    outraUF.Evento.Evento.CMun = "4314902";
-    outraUF.Evento.Evento.DtEnc = "2026-11-30";
+    TEventoDaPasta exterior = Evento("f-exterior.xml", "6", kEventoEncerramento, "2026-12-03T10:00:00-03:00");
+    exterior.CUF = "99";
+    TEventoDaPasta nacional9 = Evento("g-nacional.xml", "6", kEventoEncerramento, "2026-12-03T11:00:00-03:00");
+    nacional9.CMun = "9999999";
+    nacional9.NSeqEvento = "2";
+    TEventoDaPasta outraUF = Evento("h-outra-uf.xml", "6", kEventoEncerramento, "2026-12-03T12:00:00-03:00");
+    outraUF.CMun = "4314902";
+    outraUF.DtEnc = "2026-11-30";
     const TCarteira c = AnalisaCarteira(
         {Manifesto("5", "2026-12-01T10:00:00-03:00"),
          // Registered after the cancelling below, though listed first.
@@ -201,13 +199,13 @@ TEST(Carteira, EventosQueContradizemAPasta)
 // rejection, in the manual's order.
 TEST(Carteira, BloqueiosDeUmNovoManifesto)
 {
-    TItemDaPasta antigo = Manifesto("1", "2026-11-10T10:00:00-03:00");
-    TItemDaPasta oposto = Manifesto("2", "2026-12-12T10:00:00-03:00");
-    oposto.Manifesto.UFIni = "SP";
-    oposto.Manifesto.UFFim = "RS";
-    oposto.Manifesto.Cnpj = "99999999000272"; // another branch, the same CNPJ base
-    TItemDaPasta outraPlaca = Manifesto("3", "2026-11-01T10:00:00-03:00", "OUT9Z99", {"SC", "PR", "SP"});
-    outraPlaca.Manifesto.Cnpj = "88888888000191";
+    TManifestoDaPasta antigo = Manifesto("1", "2026-11-10T10:00:00-03:00");
+    TManifestoDaPasta oposto = Manifesto("2", "2026-12-12T10:00:00-03:00");
+    oposto.UFIni = "SP";
+    oposto.UFFim = "RS";
+    oposto.Cnpj = "99999999000272"; // another branch, the same CNPJ base
+    TManifestoDaPasta outraPlaca = Manifesto("3", "2026-11-01T10:00:00-03:00", "OUT9Z99", {"SC", "PR", "SP"});
+    outraPlaca.Cnpj = "88888888000191";
     const TCarteira c = AnalisaCarteira({antigo, oposto, outraPlaca}, k16Dez);
 
     TLeituraMdfe novo;
@@ -267,8 +265,8 @@ TItemDaPasta LeDaPasta(const std::string& nome)
 TEST(Carteira, ArquivosDaPastaDeExemplo)
 {
     const TItemDaPasta a = LeDaPasta("a-aberto-ha-36-dias.xml");
-    ASSERT_EQ(a.Tipo, TItemDaPasta::TTipo::Manifesto) << a.Erro.Exata;
-    const TManifestoDaPasta& m = a.Manifesto;
+    ASSERT_TRUE(std::holds_alternative<TManifestoDaPasta>(a));
+    const TManifestoDaPasta& m = std::get<TManifestoDaPasta>(a);
     EXPECT_EQ(m.Chave, "43261199999999000191580010000000011000000017");
     EXPECT_EQ(std::tie(m.Serie, m.Numero, m.Cnpj, m.Cpf, m.TpEmit, m.Placa, m.UFIni, m.UFFim),
               std::tie("1", "1", "99999999000191", "", "1", "TST1A23", "RS", "SP"));
@@ -277,18 +275,16 @@ TEST(Carteira, ArquivosDaPastaDeExemplo)
     EXPECT_EQ(m.NProt, "943260000000001");
 
     const TItemDaPasta b = LeDaPasta("b-encerramento.xml");
-    ASSERT_EQ(b.Tipo, TItemDaPasta::TTipo::Evento) << b.Erro.Exata;
-    const TEventoMdfe& e = b.Evento.Evento;
+    ASSERT_TRUE(std::holds_alternative<TEventoDaPasta>(b));
+    const TEventoDaPasta& e = std::get<TEventoDaPasta>(b);
     EXPECT_EQ(std::tie(e.Chave, e.TpEvento, e.NSeqEvento, e.NProt, e.DtEnc, e.CUF, e.CMun),
               std::tie("43261199999999000191580010000000021000000022", "110112", "1", "943260000000002",
                        "2026-11-22", "35", "3550308"));
-    ASSERT_TRUE(e.Retorno);
-    EXPECT_EQ(std::tie(e.Retorno->CStat, e.Retorno->NProt, e.Retorno->Data),
-              std::tie("135", "94326000001002", "2026-11-22T18:00:00-03:00"));
+    EXPECT_EQ(std::tie(e.NProtDoRegistro, e.DhRegEvento), std::tie("94326000001002", "2026-11-22T18:00:00-03:00"));
 
-    EXPECT_EQ(LeDaPasta("g-rejeitado.xml").Ignorado.Tipo, TIgnorado::TTipo::NaoAutorizado);
-    EXPECT_EQ(LeDaPasta("j-outro-documento.xml").Ignorado.Tipo, TIgnorado::TTipo::OutroDocumento);
-    EXPECT_EQ(LeDaPasta("i-recente-cpf.xml").Manifesto.Cpf, "99999999999");
+    EXPECT_EQ(std::get<TIgnorado>(LeDaPasta("g-rejeitado.xml")).Tipo, TIgnorado::TTipo::NaoAutorizado);
+    EXPECT_EQ(std::get<TIgnorado>(LeDaPasta("j-outro-documento.xml")).Tipo, TIgnorado::TTipo::OutroDocumento);
+    EXPECT_EQ(std::get<TManifestoDaPasta>(LeDaPasta("i-recente-cpf.xml")).Cpf, "99999999999");
 }
 
 // An event breaks its layout as a manifest does: an error naming the field.
@@ -298,11 +294,11 @@ TEST(Carteira, EventoForaDoLeiauteEhErro)
                             "<chMDFe>1</chMDFe>\n<chMDFe>2</chMDFe><tpEvento>110112</tpEvento></infEvento></eventoMDFe>"
                             "</procEventoMDFe>";
     const TItemDaPasta i = ClassificaDocumento("x.xml", LeDocumentoFiscal(xml.data(), xml.size()));
-    ASSERT_EQ(i.Tipo, TItemDaPasta::TTipo::Erro);
-    EXPECT_EQ(i.Erro.Exata, "o elemento chMDFe aparece mais de uma vez (linhas 1 e 2); o leiaute admite um");
+    ASSERT_TRUE(std::holds_alternative<TErroDaPasta>(i));
+    EXPECT_EQ(std::get<TErroDaPasta>(i).Erro.Exata, "o elemento chMDFe aparece mais de uma vez (linhas 1 e 2); o leiaute admite um");
     const std::string semRetorno = "<eventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infEvento><chMDFe>1"
                                    "</chMDFe><tpEvento>110112</tpEvento></infEvento></eventoMDFe>";
     const TItemDaPasta s = ClassificaDocumento("s.xml", LeDocumentoFiscal(semRetorno.data(), semRetorno.size()));
-    ASSERT_EQ(s.Tipo, TItemDaPasta::TTipo::Ignorado);
-    EXPECT_EQ(s.Ignorado.Tipo, TIgnorado::TTipo::EventoNaoRegistrado);
+    ASSERT_TRUE(std::holds_alternative<TIgnorado>(s));
+    EXPECT_EQ(std::get<TIgnorado>(s).Tipo, TIgnorado::TTipo::EventoNaoRegistrado);
 }
