@@ -118,6 +118,7 @@ build/bench/rotas_bench --benchmark_min_time=0.05
 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_min_time=0.05
 build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
+bash bench/abertos_bench.sh build 10000 15000 2
 bash tools/web.sh mede
 
 etapa "Windows, what needs no Qt: libtrevandor-percurso (64- and 32-bit) and trevandor-percurso cross-built, tested under Wine"
