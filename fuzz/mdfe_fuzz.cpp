@@ -9,6 +9,8 @@
 #include "catalog/CodigosIbge.h"
 #include "catalog/Municipios.h"
 #include "catalog/uUFClass.h"
+#include "abertos/Carteira.h"
+#include "mdfe/DocumentoFiscal.h"
 #include "mdfe/JulgaMdfe.h"
 #include "trip/Estradas.h"
 #include "trip/JulgaViagem.h"
@@ -106,6 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          lido.Falha ? lido.Falha->Exata.c_str() : "well formed");
             std::abort();
         }
+    }
+    // The same bytes as a file of an emitter's folder: the same reading of a
+    // manifest, and a folder of it twice holds it once.
+    {
+        const TDocumentoFiscal d = LeDocumentoFiscal(reinterpret_cast<const char*>(data), size);
+        const auto texto = [](const std::optional<TMensagem>& m) { return m ? m->Exata : std::string(); };
+        const bool malformado = lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0;
+        if (d.Tipo == TDocumentoFiscal::TTipo::Manifesto || malformado)
+            Exige(texto(d.Falha) == texto(lido.Falha));
+        const TItemDaPasta item = ClassificaDocumento("f.xml", d);
+        const TCarteira c = AnalisaCarteira({item, item}, 20000);
+        Exige(c.Abertos.size() <= 1 && c.Arquivos == 2);
+        Exige(c.Abertos.empty() || std::holds_alternative<TManifestoDaPasta>(item));
     }
     const TVeredito& a = julgado.Veredito;
     Exige(!a.Mensagem.Exata.empty() && !a.Mensagem.Exibida().empty());
