@@ -7,6 +7,51 @@ import { textoCsv } from './formato.js';
 // its work, few enough that the first rows come soon.
 const BLOCO = 64;
 
+const motivo = (erro) => erro?.message || erro?.name || String(erro);
+
+async function doItem(entrada, caminho, saida) {
+    const nome = caminho + entrada.name;
+    if (entrada.isFile) {
+        if (caminho === '' || /\.xml$/i.test(entrada.name)) {
+            try {
+                saida.push({ nome, arquivo: await new Promise((ok, erro) => entrada.file(ok, erro)) });
+            } catch (erro) {
+                saida.push({ nome, arquivo: null, erro: motivo(erro) });
+            }
+        }
+        return;
+    }
+    const leitor = entrada.createReader();
+    for (;;) {
+        let parte;
+        try {
+            parte = await new Promise((ok, erro) => leitor.readEntries(ok, erro));
+        } catch (erro) {
+            saida.push({ nome: nome + '/', arquivo: null, erro: 'a pasta não pôde ser lida: ' + motivo(erro) });
+            return;
+        }
+        if (parte.length === 0)
+            break;
+        for (const e of parte)
+            await doItem(e, nome + '/', saida);
+    }
+}
+
+// Files chosen or from a folder input, with the path the program would name.
+export const comNome = (lista) => [...lista].map((f) => ({ nome: f.webkitRelativePath || f.name, arquivo: f }));
+
+// Dropped files, and the *.xml files of dropped folders, found recursively.
+// An entry the browser cannot read is one of its own, with `erro`.
+export async function soltos(transferencia) {
+    const entradas = [...transferencia.items].map((i) => i.webkitGetAsEntry?.()).filter(Boolean);
+    if (entradas.length === 0)
+        return comNome(transferencia.files);
+    const arquivos = [];
+    for (const entrada of entradas)
+        await doItem(entrada, '', arquivos);
+    return arquivos;
+}
+
 export async function iniciaArquivos(trevandor, $) {
     // A worker per core (at most four), each with the module of its own.
     const quantos = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 4));
@@ -111,7 +156,6 @@ export async function iniciaArquivos(trevandor, $) {
                 entrega(t);
     }
 
-    const comNome = (lista) => [...lista].map((f) => ({ nome: f.webkitRelativePath || f.name, arquivo: f }));
     // Emptied once read, so that the same files chosen again, edited since,
     // are checked again.
     $('escolhe-arquivos').addEventListener('change', (e) => {
@@ -123,36 +167,6 @@ export async function iniciaArquivos(trevandor, $) {
         e.target.value = '';
     });
 
-    // Dropped files, and the *.xml files of dropped folders, found
-    // recursively. An entry the browser cannot read is a row of its own.
-    const motivo = (erro) => erro?.message || erro?.name || String(erro);
-    async function doItem(entrada, caminho, saida) {
-        const nome = caminho + entrada.name;
-        if (entrada.isFile) {
-            if (caminho === '' || /\.xml$/i.test(entrada.name)) {
-                try {
-                    saida.push({ nome, arquivo: await new Promise((ok, erro) => entrada.file(ok, erro)) });
-                } catch (erro) {
-                    saida.push({ nome, arquivo: null, erro: motivo(erro) });
-                }
-            }
-            return;
-        }
-        const leitor = entrada.createReader();
-        for (;;) {
-            let parte;
-            try {
-                parte = await new Promise((ok, erro) => leitor.readEntries(ok, erro));
-            } catch (erro) {
-                saida.push({ nome: nome + '/', arquivo: null, erro: 'a pasta não pôde ser lida: ' + motivo(erro) });
-                return;
-            }
-            if (parte.length === 0)
-                break;
-            for (const e of parte)
-                await doItem(e, nome + '/', saida);
-        }
-    }
     const zona = $('zona');
     zona.addEventListener('dragover', (e) => {
         e.preventDefault();
@@ -162,13 +176,7 @@ export async function iniciaArquivos(trevandor, $) {
     zona.addEventListener('drop', async (e) => {
         e.preventDefault();
         zona.classList.remove('sobre');
-        const entradas = [...e.dataTransfer.items].map((i) => i.webkitGetAsEntry?.()).filter(Boolean);
-        if (entradas.length === 0)
-            return verifica(comNome(e.dataTransfer.files));
-        const arquivos = [];
-        for (const entrada of entradas)
-            await doItem(entrada, '', arquivos);
-        verifica(arquivos);
+        verifica(await soltos(e.dataTransfer));
     });
 
     $('so-problemas').addEventListener('change', (e) => $('tabela').classList.toggle('so-problemas', e.target.checked));

@@ -1,10 +1,12 @@
 // The page: a route checked as the window checks it, with its map and the
-// suggestions, and MDF-e files checked in a worker. Everything runs here;
-// nothing is sent. Each part is a module of its own.
+// suggestions, MDF-e files checked in a worker, and a carrier's open
+// manifests. Everything runs here; nothing is sent. Each part is a module of
+// its own.
 import { carregaTrevandor } from './trevandor-web.js';
 import { iniciaRota } from './rota.js';
 import { iniciaSugestoes } from './sugestoes.js';
 import { iniciaArquivos } from './arquivos.js';
+import { iniciaAbertos } from './abertos.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -13,6 +15,7 @@ async function inicia() {
     const rota = await iniciaRota(trevandor, $);
     iniciaSugestoes(trevandor, $, rota);
     await iniciaArquivos(trevandor, $);
+    await iniciaAbertos(trevandor, $);
     $('versao').textContent = `Trevandor ${trevandor.versao}, no navegador (WebAssembly).`;
     document.body.dataset.pronto = '1';
 }

@@ -2,8 +2,12 @@
 // map, and its answers already written for the page, by the same printers
 // as the program's, so that the page formats nothing of its own.
 
+#include "abertos/Carteira.h"
+#include "abertos/Datas.h"
 #include "catalog/uUFClass.h"
+#include "mdfe/DocumentoFiscal.h"
 #include "mdfe/JulgaMdfe.h"
+#include "print/Abertos.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "print/OrdemDosCaminhos.h"
@@ -34,6 +38,9 @@ int Copia(const std::string& resposta, char* saida, std::size_t cap)
     }
     return static_cast<int>(resposta.size());
 }
+
+// The folder of the "Manifestos em aberto" part, as its files are given.
+std::vector<TItemDaPasta> gPasta;
 
 } // namespace
 
@@ -125,6 +132,58 @@ EMSCRIPTEN_KEEPALIVE int trv_web_resumo(unsigned validos, unsigned invalidos, un
 EMSCRIPTEN_KEEPALIVE int trv_web_antes(const char* a, const char* b)
 {
     return AntesNoCaminho(a, b, "/") ? 1 : 0;
+}
+
+// A carrier's folder, a file at a time, then its answers.
+EMSCRIPTEN_KEEPALIVE void trv_web_pasta_nova()
+{
+    std::vector<TItemDaPasta>().swap(gPasta);
+}
+
+EMSCRIPTEN_KEEPALIVE void trv_web_pasta_acrescenta(const char* nome, const void* bytes, std::size_t len)
+{
+    gPasta.push_back(ClassificaDocumento(nome, LeDocumentoFiscal(static_cast<const char*>(bytes), len)));
+}
+
+// A file the browser could not read: an error of the folder, as the
+// program's.
+EMSCRIPTEN_KEEPALIVE void trv_web_pasta_ilegivel(const char* nome, const char* motivo)
+{
+    gPasta.push_back(TErroDaPasta{nome, TMensagem(motivo)});
+}
+
+// {"abertos":[<as abertos --json>…],"contraditorios":[…],"erros":[…],
+//  "ignorados":[{"arquivo","motivo"}…],"resumo":"<the program's summary>"}
+// at the reference date AAAA-MM-DD; -2 for another text. The folder is
+// emptied.
+EMSCRIPTEN_KEEPALIVE int trv_web_pasta_analisa(const char* data, char* out, std::size_t cap)
+{
+    const std::optional<long long> dia = LeData(data ? data : "");
+    if (!dia)
+        return -2;
+    const TCarteira c = AnalisaCarteira(std::move(gPasta), *dia);
+    gPasta.clear();
+    std::string s = "{\"abertos\":[";
+    for (std::size_t i = 0; i < c.Abertos.size(); ++i)
+        s += (i ? "," : "") + JsonDoAberto(c.Abertos[i]);
+    s += "],\"contraditorios\":[";
+    for (std::size_t i = 0; i < c.Contraditorios.size(); ++i)
+        s += (i ? "," : "") + JsonDoContraditorio(c.Contraditorios[i]);
+    s += "],\"erros\":[";
+    for (std::size_t i = 0; i < c.Erros.size(); ++i)
+        s += (i ? "," : "") + JsonDoErro(c.Erros[i].first, c.Erros[i].second);
+    s += "],\"ignorados\":[";
+    for (std::size_t i = 0; i < c.Ignorados.size(); ++i) {
+        s += i ? ",{\"arquivo\":" : "{\"arquivo\":";
+        AcrescentaTextoJson(s, c.Ignorados[i].Arquivo);
+        AcrescentaChave(s, "motivo");
+        AcrescentaTextoJson(s, c.Ignorados[i].Motivo.Exata);
+        s += '}';
+    }
+    s += "]";
+    AcrescentaChave(s, "resumo");
+    AcrescentaTextoJson(s, ResumoDaCarteira(c, *dia));
+    return Copia(s + "}", out, cap);
 }
 
 } // extern "C"

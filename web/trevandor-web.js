@@ -117,6 +117,44 @@ export async function carregaTrevandor() {
             }
         },
 
+        // A carrier's folder, a file at a time (name and bytes, or why the
+        // browser could not read it), then its answers at a date
+        // "AAAA-MM-DD", as `trevandor-percurso abertos --json` gives them:
+        // {abertos, contraditorios, erros, ignorados, resumo}; null for a
+        // date that is none. Each analysis starts the next folder empty.
+        pastaNova() {
+            m._trv_web_pasta_nova();
+        },
+        pastaAcrescenta(nome, bytes) {
+            const n = texto(nome);
+            const p = m._malloc(Math.max(bytes.length, 1));
+            try {
+                m.HEAPU8.set(bytes, p);
+                m._trv_web_pasta_acrescenta(n, p, bytes.length);
+            } finally {
+                m._free(p);
+                m._free(n);
+            }
+        },
+        pastaIlegivel(nome, motivo) {
+            const n = texto(nome), t = texto(motivo);
+            try {
+                m._trv_web_pasta_ilegivel(n, t);
+            } finally {
+                m._free(n);
+                m._free(t);
+            }
+        },
+        pastaAnalisa(data) {
+            const d = texto(data);
+            try {
+                const r = resposta((p, cap) => m._trv_web_pasta_analisa(d, p, cap));
+                return r.texto === undefined ? null : JSON.parse(r.texto);
+            } finally {
+                m._free(d);
+            }
+        },
+
         // As `trevandor-percurso sugerir --json`: {percursos, rotas, …}.
         sugere(ini, fim) {
             const i = texto(ini), f = texto(fim);

@@ -92,6 +92,23 @@ export interface Trevandor {
     avaliaNaPagina(bytes: Uint8Array): string;
     resumo(contagem: { valido?: number; invalido?: number; nao_verificado?: number; erro?: number }): string;
     antes(a: string, b: string): boolean;
+
+    /**
+     * A carrier's folder, a file at a time (its name and bytes, or why it
+     * could not be read), then its answers at a date "AAAA-MM-DD", as
+     * `trevandor-percurso abertos --json` gives them; null for a date that
+     * is none. Each analysis starts the next folder empty.
+     */
+    pastaNova(): void;
+    pastaAcrescenta(nome: string, bytes: Uint8Array): void;
+    pastaIlegivel(nome: string, motivo: string): void;
+    pastaAnalisa(data: string): {
+        abertos: Array<Record<string, unknown>>;
+        contraditorios: Array<Record<string, unknown>>;
+        erros: Array<{ versao_saida: number; arquivo: string; resultado: 'erro'; mensagem: string }>;
+        ignorados: Array<{ arquivo: string; motivo: string }>;
+        resumo: string;
+    } | null;
 }
 
 /** Loads the module (in Node, its .wasm from beside it; in a browser, fetched from there). */

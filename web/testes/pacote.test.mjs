@@ -36,3 +36,25 @@ test('the installed package answers as the program does', async () => {
     assert.deepEqual(trv.municipio('3550308'), { versao_saida: 1, codigo: '3550308', nome: 'São Paulo', uf: 'SP' });
     assert.equal(trv.municipio('1234567'), null);
 });
+
+test('a carrier\'s folder through the package: the lists of `abertos --json`', async () => {
+    assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
+    const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
+    const trv = await carregaTrevandor();
+    const ABERTOS = path.join(raiz, 'tests/abertos');
+    const nomes = readdirSync(ABERTOS).filter((f) => f.endsWith('.xml')).sort();
+    let linhas;
+    try {
+        execFileSync(PROGRAMA, ['abertos', '--json', '--data', '2026-12-16', ...nomes], { cwd: ABERTOS, stdio: 'pipe' });
+    } catch (e) {
+        assert.equal(e.status, 1);
+        linhas = String(e.stdout).trim().split('\n').map((l) => JSON.parse(l));
+    }
+    trv.pastaNova();
+    for (const n of nomes)
+        trv.pastaAcrescenta(n, readFileSync(path.join(ABERTOS, n)));
+    const r = trv.pastaAnalisa('2026-12-16');
+    assert.deepEqual([...r.abertos, ...r.contraditorios], linhas);
+    assert.equal(r.ignorados.length, 3);
+    assert.equal(trv.pastaAnalisa('2026-02-30'), null);
+});

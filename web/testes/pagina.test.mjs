@@ -278,6 +278,67 @@ test('an unreadable entry is a row, and a new batch replaces the one running', a
     await contexto.close();
 });
 
+// "Manifestos em aberto": a folder dropped, read in its worker; every list
+// as the native program's `abertos` gives it for the same files, at the
+// date chosen, and again at another date; the table as CSV.
+test('a carrier\'s folder dropped: the open manifests, oldest first, as the program lists them', async () => {
+    const ABERTOS = path.join(raiz, 'tests/abertos');
+    const nomes = readdirSync(ABERTOS).filter((f) => f.endsWith('.xml')).sort();
+    const nativoDaPasta = (data) => {
+        try {
+            execFileSync(PROGRAMA, ['abertos', '--json', '--data', data, ...nomes], { cwd: ABERTOS, encoding: 'utf8', stdio: 'pipe' });
+        } catch (e) {
+            assert.equal(e.status, 1);
+            return { saida: e.stdout.trim().split('\n').map((l) => JSON.parse(l)), erro: e.stderr.trimEnd().split('\n') };
+        }
+        assert.fail('the folder has open manifests');
+    };
+    const { contexto, pagina, erros } = await abre();
+    await pagina.fill('#abertos-data', '2026-12-16');
+    const conteudos = nomes.map((f) => readFileSync(path.join(ABERTOS, f), 'latin1'));
+    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
+        const dt = new DataTransfer();
+        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n, { type: 'text/xml' })));
+        return dt;
+    }, [nomes, conteudos]);
+    await pagina.dispatchEvent('#zona-abertos', 'drop', { dataTransfer: transferencia });
+    await pagina.waitForSelector('body[data-abertos]', { timeout: ESPERA });
+
+    const confere = async (data) => {
+        const { saida, erro } = nativoDaPasta(data);
+        const abertos = saida.filter((j) => j.dias_em_aberto !== undefined);
+        const linhas = await pagina.$$eval('#linhas-abertos tr', (trs) => trs.map((tr) => ({
+            arquivo: tr.cells[0].textContent, dias: tr.cells[6].textContent, bloqueios: tr.dataset.bloqueios })));
+        assert.deepEqual(linhas, abertos.map((j) => ({ arquivo: j.arquivo, dias: String(j.dias_em_aberto),
+                                                       bloqueios: j.bloqueios.map((b) => b.cStat).join(' ') })));
+        const problemas = await pagina.$$eval('#abertos-problemas li', (lis) => lis.map((l) => l.textContent));
+        const eventos = saida.filter((j) => j.problemas !== undefined);
+        assert.deepEqual(problemas, eventos.flatMap((e) => e.problemas.map((p) =>
+            `${e.arquivo}: encerramento de ${e.chave}: ${p.cStat}: ${p.mensagem}`)));
+        assert.equal(await pagina.textContent('#abertos-resumo'), erro.at(-1));
+        const postos = await pagina.$$eval('#abertos-ignorados li', (lis) => lis.map((l) => l.textContent));
+        assert.deepEqual(postos, erro.slice(0, -1).map((l) => l.replace(': posto de lado: ', ': ')));
+    };
+    await confere('2026-12-16');
+    assert.equal(await pagina.getAttribute('body', 'data-abertos'), '4');
+
+    const [download] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#abertos-exportar')]);
+    assert.equal(download.suggestedFilename(), 'trevandor-abertos.csv');
+    const csv = readFileSync(await download.path(), 'utf8').slice(1).trim().split('\r\n');
+    assert.equal(csv.length, 5);
+    assert.equal(csv[0], 'arquivo;chave;serie;numero;emitente;placa;percurso;dhRecbto;dias_em_aberto;bloqueios;xMotivo');
+    assert.ok(csv[1].startsWith('a-aberto-ha-36-dias.xml;43261199999999000191580010000000011000000017;1;1;99999999000191;' +
+                                'TST1A23;RS → SC → PR → SP;2026-11-10T08:00:00-03:00;36;462 686;'), csv[1]);
+
+    // Another date: the same files judged again, ten days earlier.
+    await pagina.evaluate(() => delete document.body.dataset.abertos);
+    await pagina.fill('#abertos-data', '2026-12-06');
+    await pagina.waitForSelector('body[data-abertos]', { timeout: ESPERA });
+    await confere('2026-12-06');
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
 test('by keyboard alone: choose, tick, order, check, and hear the answer', async () => {
     const { contexto, pagina } = await abre();
     const teclado = pagina.keyboard;
@@ -331,6 +392,11 @@ test('nothing is sent: no request at all after the page has loaded', async () =>
     await pagina.waitForSelector(`body[data-verificados="${fixtures.length}"]`, { timeout: ESPERA });
     const [download] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#exportar')]);
     await download.path();
+    // A carrier's folder, chosen as a folder.
+    await pagina.setInputFiles('#abertos-pasta', path.join(raiz, 'tests/abertos'));
+    await pagina.waitForSelector('body[data-abertos]', { timeout: ESPERA });
+    const [outro] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#abertos-exportar')]);
+    await outro.path();
     assert.deepEqual(pedidos.filter((u) => !u.startsWith('blob:')), []);
     await contexto.close();
 });

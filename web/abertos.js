@@ -1,0 +1,127 @@
+// "Manifestos em aberto": a carrier's folder of authorised manifests and
+// their events, read in a worker; the open ones in a table, oldest first,
+// with the days open and the blocks they cause, as `trevandor-percurso
+// abertos` answers; the events that contradict the folder and the files set
+// aside below it; the table as CSV. Nothing leaves the computer.
+import { textoCsv } from './formato.js';
+import { comNome, soltos } from './arquivos.js';
+
+// Today where the page runs, as AAAA-MM-DD.
+function hoje() {
+    const d = new Date();
+    return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+}
+
+const TITULOS = ['Arquivo', 'MDF-e', 'Emitente', 'Placa', 'Percurso', 'Autorizado em', 'Dias em aberto', 'Bloqueios'];
+const EVENTOS = { 110112: 'encerramento', 110111: 'cancelamento', 110115: 'inclusão de DF-e' };
+
+export async function iniciaAbertos(trevandor, $) {
+    const trabalhador = await new Promise((pronto) => {
+        const t = new Worker(new URL('trabalhador-abertos.js', import.meta.url), { type: 'module' });
+        t.addEventListener('message', (e) => e.data.tipo === 'pronto' && pronto(t), { once: true });
+    });
+    $('abertos-data').value = hoje();
+    let lote = 0;
+    let arquivos = [];
+    let resposta = null;
+
+    const celulas = (a) => [
+        a.arquivo,
+        `${a.chave} (série ${a.serie}, nº ${a.numero})`,
+        a.cnpj !== undefined ? `CNPJ ${a.cnpj}` : `CPF ${a.cpf}`,
+        a.placa,
+        [a.ufIni, ...a.percurso, a.ufFim].join(' → '),
+        a.dhRecbto,
+        String(a.dias_em_aberto),
+        a.bloqueios.map((b) => `${b.cStat}: ${b.mensagem}`).join('\n'),
+    ];
+
+    function mostra(r) {
+        resposta = r;
+        const corpo = document.createDocumentFragment();
+        for (const a of r.abertos) {
+            const tr = document.createElement('tr');
+            tr.dataset.bloqueios = a.bloqueios.map((b) => b.cStat).join(' ');
+            celulas(a).forEach((texto, k) => {
+                const td = document.createElement('td');
+                td.textContent = texto;
+                td.dataset.titulo = TITULOS[k];
+                tr.append(td);
+            });
+            corpo.append(tr);
+        }
+        $('linhas-abertos').replaceChildren(corpo);
+        const itens = [];
+        for (const e of r.contraditorios)
+            for (const p of e.problemas)
+                itens.push(`${e.arquivo}: ${EVENTOS[e.evento] || 'evento'} de ${e.chave}: ${p.cStat}: ${p.mensagem}`);
+        for (const e of r.erros)
+            itens.push(`${e.arquivo}: erro: ${e.mensagem}`);
+        $('abertos-problemas').replaceChildren(...itens.map((t) => Object.assign(document.createElement('li'), { textContent: t })));
+        $('abertos-ignorados').replaceChildren(...r.ignorados.map((i) => Object.assign(document.createElement('li'),
+                                                                                      { textContent: `${i.arquivo}: ${i.motivo}` })));
+        $('abertos-postos').hidden = r.ignorados.length === 0;
+        $('abertos-resumo').textContent = r.resumo;
+        $('abertos-exportar').disabled = r.abertos.length === 0;
+        document.body.dataset.abertos = String(r.abertos.length);
+    }
+
+    trabalhador.addEventListener('message', (e) => {
+        const m = e.data;
+        if (m.lote !== lote)
+            return;
+        if (m.tipo === 'andamento')
+            $('abertos-resumo').textContent = `${m.feitos} de ${arquivos.length} arquivos lidos`;
+        else if (m.tipo === 'pasta' && m.resposta)
+            mostra(m.resposta);
+    });
+
+    function analisa() {
+        const data = $('abertos-data').value;
+        if (!/^\d{4}-\d{2}-\d{2}$/.test(data)) {
+            $('abertos-resumo').textContent = 'Escolha a data de referência.';
+            return;
+        }
+        ++lote;
+        delete document.body.dataset.abertos;
+        $('abertos-exportar').disabled = true;
+        $('abertos-resumo').textContent = `0 de ${arquivos.length} arquivos lidos`;
+        trabalhador.postMessage({ lote, arquivos, data });
+    }
+
+    // In the order the program walks a folder, so that every list is the program's.
+    const recebe = (lista) => {
+        arquivos = lista.sort((a, b) => (a.nome === b.nome ? 0 : trevandor.antes(a.nome, b.nome) ? -1 : 1));
+        analisa();
+    };
+    $('abertos-pasta').addEventListener('change', (e) => {
+        recebe(comNome(e.target.files).filter((a) => /\.xml$/i.test(a.nome)));
+        e.target.value = '';
+    });
+    $('abertos-data').addEventListener('change', () => arquivos.length > 0 && analisa());
+    const zona = $('zona-abertos');
+    zona.addEventListener('dragover', (e) => {
+        e.preventDefault();
+        zona.classList.add('sobre');
+    });
+    zona.addEventListener('dragleave', () => zona.classList.remove('sobre'));
+    zona.addEventListener('drop', async (e) => {
+        e.preventDefault();
+        zona.classList.remove('sobre');
+        recebe(await soltos(e.dataTransfer));
+    });
+
+    $('abertos-exportar').addEventListener('click', () => {
+        const linhas = [['arquivo', 'chave', 'serie', 'numero', 'emitente', 'placa', 'percurso', 'dhRecbto', 'dias_em_aberto',
+                         'bloqueios', 'xMotivo']];
+        for (const a of resposta.abertos)
+            linhas.push([a.arquivo, a.chave, a.serie, a.numero, a.cnpj ?? a.cpf, a.placa,
+                         [a.ufIni, ...a.percurso, a.ufFim].join(' → '), a.dhRecbto, String(a.dias_em_aberto),
+                         a.bloqueios.map((b) => b.cStat).join(' '), a.bloqueios.map((b) => b.xMotivo).join(' | ')]);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([textoCsv(linhas)], { type: 'text/csv;charset=utf-8' }));
+        link.download = 'trevandor-abertos.csv';
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    });
+}
