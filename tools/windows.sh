@@ -248,6 +248,23 @@ compara_programa() {
             tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" -e 's|sub\\\\|sub/|g' -e 's|sub\\|sub/|g' >"$tmp/windows.txt") || true
         confere "$saida_xml"
     done
+    # A carrier's folder: the open manifests and the contradicting events,
+    # the dates read and counted alike.
+    mkdir -p "$tmp/$pasta/autorizados"
+    cp "$raiz"/tests/abertos/*.xml "$tmp/$pasta/autorizados/"
+    local separador
+    for saida_xml in "" --json; do
+        # A backslash of a path, escaped in JSON; a quote stays escaped.
+        separador='\\'
+        [ -n "$saida_xml" ] && separador='\\\\'
+        (cd "$tmp" && "$nativo" abertos $saida_xml --data 2026-12-16 "$pasta/autorizados" >"$tmp/linux.txt" 2>/dev/null) || true
+        (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" abertos $saida_xml --data 2026-12-16 "$pasta/autorizados" \
+            2>/dev/null | tr -d '\r' | sed -e "s|$separador|/|g" >"$tmp/windows.txt") || true
+        [ -s "$tmp/linux.txt" ] || { echo "windows.sh: abertos answered nothing on Linux" >&2; exit 1; }
+        confere "abertos $saida_xml"
+    done
+    rm -rf "$tmp/$pasta/autorizados"
+
     # The same folder by a Windows path, drive letter and backslashes (Wine's
     # Z: is the root), from elsewhere.
     local absoluta="Z:${tmp//\//\\}\\$pasta" linha resto
