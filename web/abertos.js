@@ -4,7 +4,7 @@
 // abertos` answers; the events that contradict the folder and the files set
 // aside below it; the table as CSV. Nothing leaves the computer.
 import { textoCsv } from './formato.js';
-import { comNome, soltos } from './arquivos.js';
+import { comNome, recebeSoltos } from './arquivos.js';
 
 // Today where the page runs, as AAAA-MM-DD.
 function hoje() {
@@ -99,17 +99,7 @@ export async function iniciaAbertos(trevandor, $) {
         e.target.value = '';
     });
     $('abertos-data').addEventListener('change', () => arquivos.length > 0 && analisa());
-    const zona = $('zona-abertos');
-    zona.addEventListener('dragover', (e) => {
-        e.preventDefault();
-        zona.classList.add('sobre');
-    });
-    zona.addEventListener('dragleave', () => zona.classList.remove('sobre'));
-    zona.addEventListener('drop', async (e) => {
-        e.preventDefault();
-        zona.classList.remove('sobre');
-        recebe(await soltos(e.dataTransfer));
-    });
+    recebeSoltos($('zona-abertos'), recebe);
 
     $('abertos-exportar').addEventListener('click', () => {
         const linhas = [['arquivo', 'chave', 'serie', 'numero', 'emitente', 'placa', 'percurso', 'dhRecbto', 'dias_em_aberto',

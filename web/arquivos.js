@@ -52,6 +52,20 @@ export async function soltos(transferencia) {
     return arquivos;
 }
 
+// A drop zone: highlighted while files are over it; what is dropped, to `recebe`.
+export function recebeSoltos(zona, recebe) {
+    zona.addEventListener('dragover', (e) => {
+        e.preventDefault();
+        zona.classList.add('sobre');
+    });
+    zona.addEventListener('dragleave', () => zona.classList.remove('sobre'));
+    zona.addEventListener('drop', async (e) => {
+        e.preventDefault();
+        zona.classList.remove('sobre');
+        recebe(await soltos(e.dataTransfer));
+    });
+}
+
 export async function iniciaArquivos(trevandor, $) {
     // A worker per core (at most four), each with the module of its own.
     const quantos = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, 4));
@@ -167,17 +181,7 @@ export async function iniciaArquivos(trevandor, $) {
         e.target.value = '';
     });
 
-    const zona = $('zona');
-    zona.addEventListener('dragover', (e) => {
-        e.preventDefault();
-        zona.classList.add('sobre');
-    });
-    zona.addEventListener('dragleave', () => zona.classList.remove('sobre'));
-    zona.addEventListener('drop', async (e) => {
-        e.preventDefault();
-        zona.classList.remove('sobre');
-        verifica(await soltos(e.dataTransfer));
-    });
+    recebeSoltos($('zona'), verifica);
 
     $('so-problemas').addEventListener('change', (e) => $('tabela').classList.toggle('so-problemas', e.target.checked));
 

@@ -1,23 +1,12 @@
 // Reads a carrier's folder away from the page: each file's bytes into the
 // module, a block at a time, then the folder's answers in one message.
 import { carregaTrevandor } from './trevandor-web.js';
+import { leArquivo } from './leitura.js';
 
-const MAIOR_DOCUMENTO = 16 * 1024 * 1024;
 const BLOCO = 64;
 
 const pronto = carregaTrevandor();
 pronto.then(() => postMessage({ tipo: 'pronto' }));
-
-const le = async ({ arquivo, erro }) => {
-    if (erro)
-        return { erro };
-    try {
-        const parte = arquivo.size > MAIOR_DOCUMENTO ? arquivo.slice(0, MAIOR_DOCUMENTO + 1) : arquivo;
-        return { bytes: new Uint8Array(await parte.arrayBuffer()) };
-    } catch (e) {
-        return { erro: e.message };
-    }
-};
 
 // One folder at a time: a newer one waits for the older to end, and the
 // page keeps only the newest's answer.
@@ -29,7 +18,7 @@ onmessage = (evento) => {
         trevandor.pastaNova();
         for (let i = 0; i < arquivos.length; i += BLOCO) {
             const bloco = arquivos.slice(i, i + BLOCO);
-            const lidos = await Promise.all(bloco.map(le));
+            const lidos = await Promise.all(bloco.map(leArquivo));
             lidos.forEach(({ bytes, erro }, k) => {
                 if (erro === undefined)
                     trevandor.pastaAcrescenta(bloco[k].nome, bytes);

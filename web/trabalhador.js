@@ -3,30 +3,16 @@
 // block's files are read together, judged once, and their rows sent back in
 // one message.
 import { carregaTrevandor } from './trevandor-web.js';
-
-// The reader refuses anything past 16 MiB; one byte more is enough to know.
-const MAIOR_DOCUMENTO = 16 * 1024 * 1024;
+import { leArquivo } from './leitura.js';
 
 const pronto = carregaTrevandor();
 pronto.then(() => postMessage({ tipo: 'pronto' }));
-
-// The bytes of a file, or why they could not be had.
-const le = async ({ arquivo, erro }) => {
-    if (erro)
-        return { erro };
-    try {
-        const parte = arquivo.size > MAIOR_DOCUMENTO ? arquivo.slice(0, MAIOR_DOCUMENTO + 1) : arquivo;
-        return { bytes: new Uint8Array(await parte.arrayBuffer()) };
-    } catch (e) {
-        return { erro: e.message };
-    }
-};
 
 onmessage = async (evento) => {
     const trevandor = await pronto;
     const { lote, bloco, arquivos } = evento.data;
     // Reading from the browser's storage is a round trip: the whole block at once.
-    const lidos = await Promise.all(arquivos.map(le));
+    const lidos = await Promise.all(arquivos.map(leArquivo));
     let julgamento = 0; // ms spent judging, for the benchmark
     const linhas = lidos.map(({ bytes, erro }, i) => {
         if (erro === undefined) {
