@@ -240,9 +240,8 @@ std::vector<TRejeicao> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituac
         jaCancelado();
         protocolo();
         jaEncerrado();
-    } else if (e.TpEvento == kEventoInclusaoDFe) {
-        protocolo();
     }
+    // An inclusion's own rules are not confirmed: it is taken as registered.
     return r;
 }
 
@@ -386,7 +385,8 @@ std::vector<TRejeicao> BloqueiosDoNovo(const TCarteira& carteira, const TLeitura
 {
     std::vector<TRejeicao> r;
     const TViagem& v = novo.Viagem;
-    if (novo.Falha || v.Modal != 1)
+    // Without an emitter there is nobody to compare.
+    if (novo.Falha || v.Modal != 1 || (novo.Identificacao.Cnpj.empty() && novo.Identificacao.Cpf.empty()))
         return r;
     TManifestoDaPasta eu;
     eu.Cnpj = novo.Identificacao.Cnpj;
