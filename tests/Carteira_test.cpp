@@ -280,7 +280,7 @@ TEST(Carteira, ArquivosDaPastaDeExemplo)
     EXPECT_EQ(std::tie(e.Chave, e.TpEvento, e.NSeqEvento, e.NProt, e.DtEnc, e.CUF, e.CMun),
               std::tie("43261199999999000191580010000000021000000022", "110112", "1", "943260000000002",
                        "2026-11-22", "35", "3550308"));
-    EXPECT_EQ(std::tie(e.NProtDoRegistro, e.DhRegEvento), std::tie("94326000001002", "2026-11-22T18:00:00-03:00"));
+    EXPECT_EQ(std::tie(e.NProtDoRegistro, e.DhRegEvento), std::tie("943260000010002", "2026-11-22T18:00:00-03:00"));
 
     EXPECT_EQ(std::get<TIgnorado>(LeDaPasta("g-rejeitado.xml")).Tipo, TIgnorado::TTipo::NaoAutorizado);
     EXPECT_EQ(std::get<TIgnorado>(LeDaPasta("j-outro-documento.xml")).Tipo, TIgnorado::TTipo::OutroDocumento);

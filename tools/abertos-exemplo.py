@@ -78,28 +78,28 @@ def exemplo(pasta):
     arquivos["b-encerrado.xml"] = manifesto(k[2], serie=1, numero=2, uf_ini="RS", uf_fim="SP", percurso=["SC", "PR"],
                                             placa="TST2B34", dh_recbto="2026-11-20T08:00:00-03:00", nprot=p[2])
     arquivos["b-encerramento.xml"] = evento(k[2], "110112", nprot=p[2], dh_reg="2026-11-22T18:00:00-03:00",
-                                            nprot_evento="94326000001002")
+                                            nprot_evento="943260000010002")
     # Cancelled.
     arquivos["c-cancelado.xml"] = manifesto(k[3], serie=1, numero=3, uf_ini="RS", uf_fim="SC", percurso=[],
                                             placa="TST3C45", dh_recbto="2026-12-01T09:00:00-03:00", nprot=p[3])
     arquivos["c-cancelamento.xml"] = evento(k[3], "110111", nprot=p[3], dh_reg="2026-12-01T11:00:00-03:00",
-                                            nprot_evento="94326000001003")
+                                            nprot_evento="943260000010003")
     # Closed twice: the second closing contradicts the first.
     arquivos["d-encerrado-duas-vezes.xml"] = manifesto(k[4], serie=1, numero=4, uf_ini="RS", uf_fim="SP", percurso=["SC", "PR"],
                                                        placa="TST4D56", dh_recbto="2026-12-02T08:00:00-03:00", nprot=p[4])
     arquivos["d-encerramento.xml"] = evento(k[4], "110112", nprot=p[4], dh_reg="2026-12-04T18:00:00-03:00",
-                                            nprot_evento="94326000001004")
+                                            nprot_evento="943260000010004")
     arquivos["d-encerramento-de-novo.xml"] = evento(k[4], "110112", nprot=p[4], dh_reg="2026-12-05T09:00:00-03:00",
-                                                    nprot_evento="94326000001014")
+                                                    nprot_evento="943260000010014")
     # A closing with another protocol: it closes nothing.
     arquivos["e-aberto-protocolo-errado.xml"] = manifesto(k[5], serie=1, numero=5, uf_ini="RS", uf_fim="PR", percurso=["SC"],
                                                           placa="TST1A23", dh_recbto="2026-12-08T08:00:00-03:00", nprot=p[5])
     arquivos["e-encerramento-outro-protocolo.xml"] = evento(k[5], "110112", nprot="943260000099999",
                                                             dh_reg="2026-12-09T18:00:00-03:00", cuf="41", cmun="4106902",
-                                                            nprot_evento="94326000001005")
+                                                            nprot_evento="943260000010005")
     # An event of a manifest not in the folder.
     arquivos["f-encerramento-de-outra-pasta.xml"] = evento(chave("43", "2611", CNPJ, 1, 99), "110112", nprot="943260000000099",
-                                                           dh_reg="2026-12-10T18:00:00-03:00", nprot_evento="94326000001099")
+                                                           dh_reg="2026-12-10T18:00:00-03:00", nprot_evento="943260000010099")
     # Rejected by the authority.
     arquivos["g-rejeitado.xml"] = manifesto(k[7], serie=1, numero=7, uf_ini="RS", uf_fim="SP", percurso=["SC", "PR"],
                                             placa="TST1A23", dh_recbto="2026-12-10T08:00:00-03:00", nprot="", cstat="611")
