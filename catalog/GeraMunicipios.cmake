@@ -1,7 +1,10 @@
 # Turns the IBGE table (municipios-ibge.tsv) into the C++ array the core
 # compiles in, checking each row: seven digits, in order, and a unit whose
-# IBGE code begins the municipality's.
-#   cmake -DENTRADA=municipios-ibge.tsv -DSAIDA=MunicipiosIbge.cpp -P GeraMunicipios.cmake
+# IBGE code begins the municipality's; and the seats' coordinates
+# (municipios-coordenadas.csv) into an array beside it, the same codes in
+# the same order, in millionths of a degree.
+#   cmake -DENTRADA=municipios-ibge.tsv -DSEDES=municipios-coordenadas.csv -DSAIDA=MunicipiosIbge.cpp
+#         -P GeraMunicipios.cmake
 set(ufs 12 AC 27 AL 13 AM 16 AP 29 BA 23 CE 53 DF 32 ES 52 GO 21 MA 31 MG 50 MS 51 MT 15 PA 25 PB 26 PE
         22 PI 41 PR 33 RJ 24 RN 11 RO 14 RR 43 RS 42 SC 28 SE 35 SP 17 TO)
 while(ufs)
@@ -44,7 +47,56 @@ foreach(linha IN LISTS linhas)
     math(EXPR quantos "${quantos} + 1")
 endforeach()
 
-file(WRITE "${SAIDA}.novo" "// Made from catalog/municipios-ibge.tsv by catalog/GeraMunicipios.cmake.
+# Decimal degrees to millionths, exactly: "-9.90571" is -9905710.
+function(milionesimos texto saida)
+    if(NOT texto MATCHES "^(-?)([0-9]+)\\.?([0-9]*)$")
+        message(FATAL_ERROR "${SEDES}: malformed coordinate: ${texto}")
+    endif()
+    set(sinal "${CMAKE_MATCH_1}")
+    set(inteira "${CMAKE_MATCH_2}")
+    set(fracao "${CMAKE_MATCH_3}000000")
+    string(SUBSTRING "${fracao}" 0 6 fracao)
+    string(REGEX REPLACE "^0+([0-9])" "\\1" fracao "${fracao}")
+    math(EXPR valor "${inteira} * 1000000 + ${fracao}")
+    set(${saida} "${sinal}${valor}" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS "${ENTRADA}" linhas ENCODING UTF-8)
+set(codigos "")
+foreach(linha IN LISTS linhas)
+    if(linha MATCHES "^([0-9]+)\t")
+        list(APPEND codigos "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+file(STRINGS "${SEDES}" pontos ENCODING UTF-8)
+list(POP_FRONT pontos cabecalho)
+if(NOT cabecalho STREQUAL "codigo_ibge,latitude,longitude")
+    message(FATAL_ERROR "${SEDES}: unexpected header: ${cabecalho}")
+endif()
+set(sedes "")
+foreach(ponto IN LISTS pontos)
+    if(NOT ponto MATCHES "^([0-9]+),([^,]+),([^,]+)$")
+        message(FATAL_ERROR "${SEDES}: malformed row: ${ponto}")
+    endif()
+    set(codigo "${CMAKE_MATCH_1}")
+    milionesimos("${CMAKE_MATCH_2}" latitude)
+    milionesimos("${CMAKE_MATCH_3}" longitude)
+    list(POP_FRONT codigos esperado)
+    if(NOT codigo STREQUAL esperado)
+        message(FATAL_ERROR "${SEDES}: ${codigo} where the IBGE table has ${esperado}")
+    endif()
+    # Brazil lies between 34 degrees south and 6 north, 74 and 28 west.
+    if(latitude LESS -34000000 OR latitude GREATER 6000000 OR longitude LESS -74000000 OR longitude GREATER -28000000)
+        message(FATAL_ERROR "${SEDES}: ${codigo} lies outside Brazil")
+    endif()
+    string(APPEND sedes "    {${latitude}, ${longitude}},\n")
+endforeach()
+if(codigos)
+    message(FATAL_ERROR "${SEDES}: no seat for ${codigos}")
+endif()
+
+file(WRITE "${SAIDA}.novo" "// Made from catalog/municipios-ibge.tsv and catalog/municipios-coordenadas.csv
+// by catalog/GeraMunicipios.cmake.
 #include \"catalog/Municipios.h\"
 
 const char kNomesIbge[] = {
@@ -52,6 +104,8 @@ ${nomes}};
 const TLinhaIbge kLinhasIbge[] = {
 ${corpo}};
 const std::size_t kQuantidadeMunicipiosIbge = ${quantos};
+const TSedeIbge kSedesIbge[] = {
+${sedes}};
 ")
 file(COPY_FILE "${SAIDA}.novo" "${SAIDA}" ONLY_IF_DIFFERENT)
 file(REMOVE "${SAIDA}.novo")

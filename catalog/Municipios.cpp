@@ -4,6 +4,7 @@
 #include "catalog/uUFClass.h"
 
 #include <algorithm>
+#include <cctype>
 
 TMunicipio MunicipioNaPosicao(std::size_t i)
 {
@@ -171,4 +172,101 @@ bool MesmoNomeDeMunicipio(std::string_view a, std::string_view b)
         if (c < 0)
             return true;
     }
+}
+
+std::string ChaveDoNome(std::string_view nome)
+{
+    std::string chave;
+    if (nome.size() > kMaiorNomeComparado)
+        return chave;
+    TNomeSimplificado n(nome);
+    for (int c; (c = n.Proximo()) >= 0;)
+        chave += static_cast<char>(c);
+    return chave;
+}
+
+std::optional<TCoordenada> SedeDoMunicipio(std::int32_t codigo)
+{
+    const TLinhaIbge* fim = kLinhasIbge + kQuantidadeMunicipiosIbge;
+    const TLinhaIbge* l = std::lower_bound(kLinhasIbge, fim, codigo,
+                                           [](const TLinhaIbge& x, std::int32_t c) { return x.Codigo < c; });
+    if (l == fim || l->Codigo != codigo)
+        return std::nullopt;
+    const TSedeIbge& s = kSedesIbge[l - kLinhasIbge];
+    return TCoordenada{s.Latitude / 1e6, s.Longitude / 1e6};
+}
+
+namespace {
+
+// Every name's key with its place in the table, sorted: made once, on the
+// first search by name.
+const std::vector<std::pair<std::string, std::uint16_t>>& IndiceDeNomes()
+{
+    static const std::vector<std::pair<std::string, std::uint16_t>> indice = [] {
+        std::vector<std::pair<std::string, std::uint16_t>> v;
+        v.reserve(kQuantidadeMunicipiosIbge);
+        for (std::size_t i = 0; i < kQuantidadeMunicipiosIbge; ++i)
+            v.emplace_back(ChaveDoNome(kNomesIbge + kLinhasIbge[i].Nome), static_cast<std::uint16_t>(i));
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    return indice;
+}
+
+} // namespace
+
+TBuscaPorNome BuscaMunicipioPorNome(std::string_view texto)
+{
+    TBuscaPorNome r;
+    const auto espaco = [](char c) { return c == ' ' || c == '\t'; };
+    while (!texto.empty() && espaco(texto.front()))
+        texto.remove_prefix(1);
+    while (!texto.empty() && espaco(texto.back()))
+        texto.remove_suffix(1);
+    if (texto.size() == 7 && std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        r.Municipio = BuscaMunicipio(texto);
+        return r;
+    }
+    // "Nome/UF": the unit after the last slash.
+    std::string sigla;
+    const std::size_t barra = texto.rfind('/');
+    if (barra != std::string_view::npos) {
+        std::string_view uf = texto.substr(barra + 1);
+        while (!uf.empty() && espaco(uf.front()))
+            uf.remove_prefix(1);
+        if (uf.size() == 2 && std::isalpha(static_cast<unsigned char>(uf[0]))
+            && std::isalpha(static_cast<unsigned char>(uf[1]))) {
+            sigla = {static_cast<char>(std::toupper(static_cast<unsigned char>(uf[0]))),
+                     static_cast<char>(std::toupper(static_cast<unsigned char>(uf[1])))};
+            texto = texto.substr(0, barra);
+        }
+    }
+    const std::string chave = ChaveDoNome(texto);
+    if (chave.empty())
+        return r;
+    const auto& indice = IndiceDeNomes();
+    const auto daUF = [&](std::uint16_t i) {
+        return sigla.empty() || sigla == SiglaDoMunicipio(MunicipioNaPosicao(i));
+    };
+    const auto primeiro = std::lower_bound(indice.begin(), indice.end(), chave,
+                                           [](const auto& x, const std::string& c) { return x.first < c; });
+    for (auto i = primeiro; i != indice.end() && i->first == chave; ++i)
+        if (daUF(i->second))
+            r.Candidatos.push_back(MunicipioNaPosicao(i->second));
+    if (r.Candidatos.size() == 1) {
+        r.Municipio = r.Candidatos.front();
+        r.Candidatos.clear();
+        return r;
+    }
+    if (!r.Candidatos.empty()) {
+        std::sort(r.Candidatos.begin(), r.Candidatos.end(),
+                  [](const TMunicipio& a, const TMunicipio& b) { return a.Codigo < b.Codigo; });
+        return r;
+    }
+    // None by that name: those whose names begin as it does.
+    for (auto i = primeiro; i != indice.end() && i->first.compare(0, chave.size(), chave) == 0 && r.Candidatos.size() < 5;
+         ++i)
+        if (daUF(i->second))
+            r.Candidatos.push_back(MunicipioNaPosicao(i->second));
+    return r;
 }

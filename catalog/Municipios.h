@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct TMunicipio {
     std::int32_t Codigo; // seven digits, the first two its unit's IBGE code
@@ -36,6 +38,30 @@ std::size_t QuantidadeMunicipios();
 // allocation; a name longer than any municipality's (256 bytes) is none.
 bool MesmoNomeDeMunicipio(std::string_view a, std::string_view b);
 
+// Where a municipality's seat lies (WGS 84, decimal degrees), from the
+// compiled-in table of seats (catalog/municipios-coordenadas.csv).
+struct TCoordenada {
+    double Latitude = 0;
+    double Longitude = 0;
+};
+std::optional<TCoordenada> SedeDoMunicipio(std::int32_t codigo);
+
+// A municipality as a person types it: its seven-digit code, "Nome/UF", or
+// a bare name. Names are compared as MesmoNomeDeMunicipio compares them.
+// Found when exactly one municipality answers; otherwise, the candidates:
+// all those sharing the name (in order of code), or, for a name no
+// municipality has, those whose names begin as it does (at most five).
+struct TBuscaPorNome {
+    std::optional<TMunicipio> Municipio;
+    std::vector<TMunicipio> Candidatos;
+};
+TBuscaPorNome BuscaMunicipioPorNome(std::string_view texto);
+
+// The name as names are compared: lower case, no accents, single blanks,
+// typographic apostrophes and hyphens plain ("São  Paulo" gives "sao
+// paulo"); empty for a name longer than any municipality's.
+std::string ChaveDoNome(std::string_view nome);
+
 // The table, in order of code (made from the data file at build time):
 // each code with the offset of its name in kNomesIbge.
 struct TLinhaIbge {
@@ -45,3 +71,9 @@ struct TLinhaIbge {
 extern const char kNomesIbge[];
 extern const TLinhaIbge kLinhasIbge[];
 extern const std::size_t kQuantidadeMunicipiosIbge;
+// Each municipality's seat, in the same order, in millionths of a degree.
+struct TSedeIbge {
+    std::int32_t Latitude;
+    std::int32_t Longitude;
+};
+extern const TSedeIbge kSedesIbge[];

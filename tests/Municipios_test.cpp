@@ -75,3 +75,64 @@ TEST(Municipios, NomesIguaisSemCaixaAcentosNemEspacos)
 }
 
 } // namespace
+
+// Every municipality has its seat, inside Brazil; a few known ones, one
+// just south of the Equator (its latitude is -0.98, not -0 or +0.98).
+TEST(Municipios, SedeDeCadaMunicipio)
+{
+    for (std::size_t i = 0; i < QuantidadeMunicipios(); ++i) {
+        const std::optional<TCoordenada> s = SedeDoMunicipio(MunicipioNaPosicao(i).Codigo);
+        ASSERT_TRUE(s) << MunicipioNaPosicao(i).Codigo;
+        EXPECT_TRUE(s->Latitude > -34 && s->Latitude < 6 && s->Longitude > -74 && s->Longitude < -28)
+            << MunicipioNaPosicao(i).Codigo;
+    }
+    for (const auto& [codigo, latitude, longitude] :
+         {std::tuple{3550308, -23.5329, -46.6395}, std::tuple{4314902, -30.0318, -51.2065},
+          std::tuple{1300409, -0.983373, -62.9311}}) {
+        const TCoordenada s = *SedeDoMunicipio(codigo);
+        EXPECT_NEAR(s.Latitude, latitude, 1e-9) << codigo;
+        EXPECT_NEAR(s.Longitude, longitude, 1e-9) << codigo;
+    }
+    EXPECT_FALSE(SedeDoMunicipio(3550309));
+}
+
+// A town as a person types it: code, "Nome/UF" or a bare name; a name
+// several share gives them all, one nobody has gives those that begin so.
+TEST(Municipios, BuscaPorNome)
+{
+    const auto codigos = [](const std::vector<TMunicipio>& l) {
+        std::vector<std::int32_t> c;
+        for (const TMunicipio& m : l)
+            c.push_back(m.Codigo);
+        return c;
+    };
+    const struct {
+        const char* texto;
+        std::int32_t achado;
+        std::vector<std::int32_t> candidatos;
+    } casos[] = {
+        {"3550308", 3550308, {}},
+        {" sao  PAULO ", 3550308, {}},
+        {"São Paulo/sp", 3550308, {}},
+        {"Sao Paulo / SP", 3550308, {}},
+        {"Porto Alegre/RS", 4314902, {}},
+        {"santa barbara d’oeste", 3545803, {}},
+        {"Xique Xique", 0, {}},
+        {"Xique–Xique/BA", 2933604, {}},
+        {"Bom Jesus/RS", 4302303, {}},
+        {"Bom Jesus", 0, {2201903, 2401701, 2502201, 4202537, 4302303}},
+        {"Bom Jesus/SP", 0, {3507100}}, // Bom Jesus dos Perdões
+        {"Porto Aleg", 0, {1718006, 2208551, 4314902, 5106778}},
+        {"Mogi das Cruzes/RJ", 0, {}},
+        {"3550309", 0, {}},
+        {"", 0, {}},
+    };
+    for (const auto& c : casos) {
+        const TBuscaPorNome r = BuscaMunicipioPorNome(c.texto);
+        EXPECT_EQ(r.Municipio ? r.Municipio->Codigo : 0, c.achado) << c.texto;
+        std::vector<std::int32_t> candidatos = codigos(r.Candidatos);
+        std::sort(candidatos.begin(), candidatos.end());
+        EXPECT_EQ(candidatos, c.candidatos) << c.texto;
+    }
+    EXPECT_EQ(ChaveDoNome("  Olho d’Água  das   Cunhãs"), "olho d'agua das cunhas");
+}
