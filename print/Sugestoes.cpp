@@ -76,6 +76,9 @@ std::string TextoDasRotas(const std::vector<TRota>& rotas, bool detalhes)
             linha += " · ≈ " + KmPorExtenso(r.Km) + " km";
             for (const TAvisoDeTravessia& a : r.Avisos)
                 linha += " · " + a.Texto;
+            // A border with no plain road already says it in its warning.
+            if (!r.PorEstrada.empty() && r.Avisos.empty())
+                linha += " · " + FraseDePorEstrada(r.PorEstrada);
         }
         s += linha + '\n';
     }
@@ -106,6 +109,8 @@ std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, con
         AcrescentaListaJson(s, r.Percurso);
         AcrescentaChave(s, "km");
         s += std::to_string(r.Km);
+        AcrescentaChave(s, "por_estrada");
+        AcrescentaListaJson(s, r.PorEstrada);
         AcrescentaChave(s, "avisos");
         s += '[';
         for (std::size_t k = 0; k < r.Avisos.size(); ++k) {

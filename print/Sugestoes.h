@@ -33,7 +33,7 @@ std::string TrechoDaViagem(const std::string& S, const std::string& F);
 
 // A suggested route as a menu lists it, in the window and on the page.
 struct TEntradaDeRota {
-    // "SC → PR → SP · ≈ 1.626 km", then " · " and the warning of each
+    // "SC → PR → SP · ≈ 1.677 km", then " · " and the warning of each
     // crossing that is not a plain road, then " (recomendado)" for the first.
     std::string Texto;
     // The same with the warnings shrunk to their borders (" · ⚠ AM–MT,

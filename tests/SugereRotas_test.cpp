@@ -9,8 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/Municipios.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -88,9 +95,39 @@ TEST(SugereRotas, VizinhasSemEstradaNenhumPercursoComANota)
     EXPECT_TRUE(SugereRotas("RS", "xx").empty());
 }
 
-// Over every pair: valid by the rules, each once, groups in order and km
-// growing within each group of the ranked part; the fewest-unit routes all
-// there.
+// Whether b crosses every unit of a, in the same order, and more.
+bool Contem(const TPercurso& b, const TPercurso& a)
+{
+    std::size_t i = 0;
+    for (const std::string& u : b)
+        if (i < a.size() && u == a[i])
+            ++i;
+    return b.size() > a.size() && i == a.size();
+}
+
+// What every list of routes keeps: valid by the rules, each once, groups in
+// order, and no route ahead of one whose units it contains unless it is at
+// least 5 % shorter.
+void ConfereLista(const std::vector<TRota>& r, const std::string& a, const std::string& b)
+{
+    ASSERT_FALSE(r.empty());
+    std::set<TPercurso> vistos;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        EXPECT_NO_THROW(VerificaPercurso(a, b, r[i].Percurso));
+        EXPECT_TRUE(vistos.insert(r[i].Percurso).second);
+        EXPECT_GE(r[i].Km, 0);
+        if (i > 0) {
+            EXPECT_LE(Grupo(r[i - 1].Pior), Grupo(r[i].Pior)) << i;
+        }
+        for (std::size_t j = i + 1; j < r.size(); ++j) {
+            if (Grupo(r[i].Pior) == Grupo(r[j].Pior) && Contem(r[i].Percurso, r[j].Percurso)) {
+                EXPECT_LE(r[i].Km, 0.95 * r[j].Km) << i << " before " << j;
+            }
+        }
+    }
+}
+
+// Over every pair: the list's properties; the fewest-unit routes all there.
 TEST(SugereRotas, TodosOsParesOrdenadosValidosSemRepeticao)
 {
     const auto& siglas = SiglasDoCatalogo();
@@ -98,27 +135,93 @@ TEST(SugereRotas, TodosOsParesOrdenadosValidosSemRepeticao)
         for (const char* b : siglas) {
             SCOPED_TRACE(std::string(a) + " -> " + b);
             const std::vector<TRota> r = SugereRotas(a, b);
-            ASSERT_FALSE(r.empty());
+            ConfereLista(r, a, b);
             std::set<TPercurso> vistos;
-            for (const TRota& x : r) {
-                EXPECT_NO_THROW(VerificaPercurso(a, b, x.Percurso));
-                EXPECT_TRUE(vistos.insert(x.Percurso).second);
-                EXPECT_GE(x.Km, 0);
-            }
+            for (const TRota& x : r)
+                vistos.insert(x.Percurso);
             for (const TPercurso& p : SugerePercursos(a, b))
                 EXPECT_TRUE(vistos.count(p));
-            // The ranked part ends where the fewest-unit routes that it left
-            // out begin; each part is in order.
-            const std::size_t curtas = r.size() > 6 ? r.size() - 6 : 0;
-            const auto emOrdem = [&](std::size_t de, std::size_t ate) {
-                for (std::size_t i = de + 1; i < ate; ++i) {
-                    const int g0 = Grupo(r[i - 1].Pior), g1 = Grupo(r[i].Pior);
-                    EXPECT_TRUE(g0 < g1 || (g0 == g1 && r[i - 1].Km <= r[i].Km)) << i;
-                }
-            };
-            emOrdem(0, r.size() - curtas);
-            emOrdem(r.size() - curtas, r.size());
         }
+}
+
+// A few hundred pairs of towns, drawn with a fixed seed: the same
+// properties, and the km never below the quick bound.
+TEST(SugereRotas, EntreMunicipiosAsMesmasPropriedades)
+{
+    std::mt19937 sorteio(31);
+    std::uniform_int_distribution<std::size_t> qual(0, QuantidadeMunicipios() - 1);
+    for (int k = 0; k < 300; ++k) {
+        const TMunicipio x = MunicipioNaPosicao(qual(sorteio)), y = MunicipioNaPosicao(qual(sorteio));
+        const std::string S = SiglaDoMunicipio(x), F = SiglaDoMunicipio(y);
+        const TCoordenada a = SedeDoMunicipio(x.Codigo).value(), b = SedeDoMunicipio(y.Codigo).value();
+        const TPontoGeografico pa{a.Latitude, a.Longitude}, pb{b.Latitude, b.Longitude};
+        SCOPED_TRACE(std::string(x.Nome) + "/" + S + " -> " + y.Nome + "/" + F);
+        const std::vector<TRota> r = SugereRotasEntre(pa, S, pb, F);
+        ConfereLista(r, S, F);
+        EXPECT_LE(MenorKmEntre(pa, S, pb, F), r.front().Km + 0.5);
+        EXPECT_EQ(AvaliaRotaEntre(pa, S, pb, F, r.front().Percurso).Km, r.front().Km);
+    }
+}
+
+// Fewer units unless clearly shorter; between neighbours the road may cross
+// units the route cannot name, and its km are that road's.
+TEST(SugereRotas, MenosUnidadesEEstradaEntreVizinhas)
+{
+    EXPECT_EQ(SugereRotas("RS", "AC").at(0).Percurso, (TPercurso{"SC", "PR", "MS", "MT", "RO"}));
+    const std::vector<TRota> rj = SugereRotas("RJ", "BA");
+    ASSERT_GE(rj.size(), 3u);
+    EXPECT_EQ(rj[0].Percurso.size(), 1u);
+    EXPECT_EQ(rj[1].Percurso.size(), 1u);
+    const struct {
+        const char *ini, *fim;
+        TPercurso por;
+    } vizinhas[] = {{"BA", "PE", {"SE", "AL"}}, {"CE", "PE", {"RN", "PB"}}, {"SP", "RJ", {}}, {"MT", "TO", {"GO"}}};
+    for (const auto& c : vizinhas) {
+        const std::vector<TRota> r = SugereRotas(c.ini, c.fim);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_TRUE(r[0].Percurso.empty());
+        EXPECT_EQ(r[0].PorEstrada, c.por) << c.ini << c.fim;
+    }
+    // Juazeiro (BA) to Petrolina (PE): across the bridge, through nothing else.
+    const TCoordenada j = SedeDoMunicipio(2918407).value(), p = SedeDoMunicipio(2611101).value();
+    const std::vector<TRota> ponte = SugereRotasEntre({j.Latitude, j.Longitude}, "BA", {p.Latitude, p.Longitude}, "PE");
+    ASSERT_EQ(ponte.size(), 1u);
+    EXPECT_TRUE(ponte[0].PorEstrada.empty());
+    EXPECT_LT(ponte[0].Km, 20);
+}
+
+// The model against the road km between capitals it was fitted to, over
+// the pairs the table is fit for: the figures are printed, and held.
+TEST(SugereRotas, CalibracaoContraATabelaDeDistancias)
+{
+    std::ifstream tabela(TREVANDOR_DISTANCIAS_CAPITAIS);
+    ASSERT_TRUE(tabela) << TREVANDOR_DISTANCIAS_CAPITAIS;
+    std::string linha;
+    std::vector<double> erros;
+    while (std::getline(tabela, linha)) {
+        std::istringstream campos(linha);
+        std::string capitalA, a, capitalB, b, km;
+        std::getline(campos, capitalA, '\t');
+        std::getline(campos, a, '\t');
+        std::getline(campos, capitalB, '\t');
+        std::getline(campos, b, '\t');
+        std::getline(campos, km, '\t');
+        if (capitalA == "capital_a" || a == "AM" || a == "RR" || b == "AM" || b == "RR"
+            || (std::set<std::string>{a, b} == std::set<std::string>{"RO", "TO"}))
+            continue;
+        const double real = std::stod(km);
+        erros.push_back(std::abs(SugereRotas(a, b).at(0).Km - real) / real);
+        EXPECT_LE(erros.back(), 0.25) << a << "-" << b << ": " << SugereRotas(a, b).at(0).Km << " km for " << real;
+    }
+    ASSERT_EQ(erros.size(), 275u);
+    std::sort(erros.begin(), erros.end());
+    const double mediana = erros[erros.size() / 2];
+    const double dentro = static_cast<double>(std::count_if(erros.begin(), erros.end(), [](double e) { return e <= 0.10; }))
+                          / static_cast<double>(erros.size());
+    std::printf("over %zu pairs: median error %.1f %%, %.0f %% within 10 %%, worst %.1f %%\n", erros.size(),
+                100 * mediana, 100 * dentro, 100 * erros.back());
+    EXPECT_LE(mediana, 0.04);
+    EXPECT_GE(dentro, 0.90);
 }
 
 // Road distances between capitals that have a source, against the

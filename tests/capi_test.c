@@ -214,13 +214,14 @@ static void respostas_em_buffers(void)
     buffers("municipio", "{\"versao_saida\":1,\"codigo\":\"3550308\",\"nome\":\"São Paulo\",\"uf\":\"SP\"}", municipio_sp);
     buffers("sugere RS MG",
             "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"MG\",\"percursos\":[[\"SC\",\"PR\",\"MS\"],[\"SC\",\"PR\",\"SP\"]],"
-            "\"rotas\":[{\"percurso\":[\"SC\",\"PR\",\"SP\"],\"km\":1626,\"avisos\":[]},{\"percurso\":[\"SC\",\"PR\",\"SP\","
-            "\"RJ\"],\"km\":1798,\"avisos\":[]},{\"percurso\":[\"SC\",\"PR\",\"MS\"],\"km\":2603,\"avisos\":[]}],"
+            "\"rotas\":[{\"percurso\":[\"SC\",\"PR\",\"SP\"],\"km\":1677,\"por_estrada\":[],\"avisos\":[]},"
+            "{\"percurso\":[\"SC\",\"PR\",\"SP\",\"RJ\"],\"km\":1831,\"por_estrada\":[],\"avisos\":[]},"
+            "{\"percurso\":[\"SC\",\"PR\",\"MS\"],\"km\":2729,\"por_estrada\":[],\"avisos\":[]}],"
             "\"dados_das_estradas\":\"2026-02-25\"}",
             sugere_rs_mg);
     buffers("sugere vizinhas",
-            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]],\"rotas\":[{\"percurso\":[],\"km\":450,"
-            "\"avisos\":[]}],\"dados_das_estradas\":\"2026-02-25\"}",
+            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]],\"rotas\":[{\"percurso\":[],\"km\":468,"
+            "\"por_estrada\":[],\"avisos\":[]}],\"dados_das_estradas\":\"2026-02-25\"}",
             sugere_vizinhas);
     buffers("avalia",
             "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O município de descarregamento 3550308 São "

@@ -137,25 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                               "passa por GO, que não se informa no percurso.\n",
                     0},
         CasoDeLinha{"SugerirMelhorPorEstradaPrimeiro", {"sugerir", "RS", "AC"},
-                    "SC PR SP MS MT RO\nSC PR MS MT RO\nSC PR SP MS GO MT RO\nSC PR MS GO MT RO\n"
-                    "SC PR SP MG GO MT RO\nSC PR SP MG MS MT RO\nSC PR MS MT AM\n",
+                    "SC PR MS MT RO\nSC PR SP MS MT RO\nSC PR MS GO MT RO\nSC PR SP MS GO MT RO\n"
+                    "SC PR SP MG MS MT RO\nSC PR SP MG GO MT RO\nSC PR MS MT AM\n",
                     0},
         CasoDeLinha{"SugerirDetalhes", {"sugerir", "--detalhes", "RS", "MG"},
-                    "SC PR SP · ≈ 1.626 km\nSC PR SP RJ · ≈ 1.798 km\nSC PR MS · ≈ 2.603 km\n", 0},
+                    "SC PR SP · ≈ 1.677 km\nSC PR SP RJ · ≈ 1.831 km\nSC PR MS · ≈ 2.729 km\n", 0},
         CasoDeLinha{"SugerirDetalhesVizinhasSemEstrada", {"sugerir", "--detalhes", "AM", "MT"},
-                    "(nenhuma UF) · ≈ 1.714 km · AM–MT: sem ligação por estrada; por estrada, o caminhão passa por "
+                    "(nenhuma UF) · ≈ 2.459 km · AM–MT: sem ligação por estrada; por estrada, o caminhão passa por "
                     "RO, que não se informa no percurso\n",
                     0},
-        CasoDeLinha{"SugerirMinusculas", {"sugerir", "df", "ba"}, "GO\n", 0},
+        CasoDeLinha{"SugerirMinusculas", {"sugerir", "df", "ba"}, "GO\nGO MG\n", 0},
         CasoDeLinha{"SugerirVizinhasLinhaVazia", {"sugerir", "RS", "SC"}, "\n", 0},
         CasoDeLinha{"SugerirMesmaUFLinhaVazia", {"sugerir", "DF", "DF"}, "\n", 0},
         // percursos as before (fewest units, catalog order); rotas ranked.
         CasoDeLinha{"SugerirJson", {"sugerir", "--json", "RS", "MG"},
-                    R"j({"versao_saida":1,"ini":"RS","fim":"MG","percursos":[["SC","PR","MS"],["SC","PR","SP"]],"rotas":[{"percurso":["SC","PR","SP"],"km":1626,"avisos":[]},{"percurso":["SC","PR","SP","RJ"],"km":1798,"avisos":[]},{"percurso":["SC","PR","MS"],"km":2603,"avisos":[]}],"dados_das_estradas":"2026-02-25"})j"
+                    R"j({"versao_saida":1,"ini":"RS","fim":"MG","percursos":[["SC","PR","MS"],["SC","PR","SP"]],"rotas":[{"percurso":["SC","PR","SP"],"km":1677,"por_estrada":[],"avisos":[]},{"percurso":["SC","PR","SP","RJ"],"km":1831,"por_estrada":[],"avisos":[]},{"percurso":["SC","PR","MS"],"km":2729,"por_estrada":[],"avisos":[]}],"dados_das_estradas":"2026-02-25"})j"
                     "\n",
                     0},
         CasoDeLinha{"SugerirJsonVizinhas", {"sugerir", "--json", "RS", "SC"},
-                    R"j({"versao_saida":1,"ini":"RS","fim":"SC","percursos":[[]],"rotas":[{"percurso":[],"km":450,"avisos":[]}],"dados_das_estradas":"2026-02-25"})j"
+                    R"j({"versao_saida":1,"ini":"RS","fim":"SC","percursos":[[]],"rotas":[{"percurso":[],"km":468,"por_estrada":[],"avisos":[]}],"dados_das_estradas":"2026-02-25"})j"
                     "\n",
                     0},
         CasoDeLinha{"Versao", {"--version"}, "trevandor-percurso " TREVANDOR_VERSION "\n", 0}),

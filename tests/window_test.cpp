@@ -761,9 +761,9 @@ TEST_F(Tela, MenuDeSugestoesPeloTeclado)
         ASSERT_NE(menu, nullptr) << c.tecla;
         // Through MS is far longer, but it crosses the fewest units: kept, last.
         EXPECT_EQ(Janela::Textos(Janela::Entradas(menu)),
-                  QStringList({QString::fromUtf8("SC → PR → SP · ≈ 1.626 km (recomendado)"),
-                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.798 km"),
-                               QString::fromUtf8("SC → PR → MS · ≈ 2.603 km")}));
+                  QStringList({QString::fromUtf8("SC → PR → SP · ≈ 1.677 km (recomendado)"),
+                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.831 km"),
+                               QString::fromUtf8("SC → PR → MS · ≈ 2.729 km")}));
         const Janela::Caixa caixa = Janela::Responde(
             [&] {
                 for (int i = 0; i < c.descidas; ++i)

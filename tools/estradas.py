@@ -49,6 +49,12 @@ TRAVESSIAS = [
      "entre as sedes de Além Paraíba (MG) e Sapucaia (RJ); BR-116 citada nos fatos"),
     ("MA-PA", -1.80, -46.31, "BR-316 (rio Gurupi)",
      "na BR-316 sobre o rio Gurupi, entre Boa Vista do Gurupi (MA) e Cachoeira do Piriá (PA); BR-316 citada nos fatos"),
+    ("GO-MG", -17.00, -47.24, "BR-040 (Cristalina–Paracatu)",
+     "entre as sedes de Cristalina (GO) e Paracatu (MG), na BR-040 de Brasília a Belo Horizonte; sem ela a "
+     "estimativa Brasília–Belo Horizonte passava por Itumbiara (BR-153), 49 % acima da tabela de distâncias"),
+    ("MT-PA", -9.67, -50.73, "BR-158 (Vila Rica–Santana do Araguaia)",
+     "entre as sedes de Vila Rica (MT) e Santana do Araguaia (PA), na BR-158 pelo leste do MT; sem ela todo "
+     "caminho do MT ao leste do PA passava pela BR-163 na serra do Cachimbo"),
 ]
 
 # Where every road from one side reaches a crossing through one town, far

@@ -45,6 +45,11 @@ const TCapital& CapitalDaUF(std::size_t uf)
     return kCapitais[uf];
 }
 
+double FatorRodoviario(std::size_t uf)
+{
+    return kFatoresRodoviarios[uf].Fator;
+}
+
 double DistanciaKm(TPontoGeografico a, TPontoGeografico b)
 {
     constexpr double kRaioDaTerra = 6371.0;

@@ -42,6 +42,16 @@ struct TCapital {
 // order), or none when they are not neighbours.
 const TDivisaRodoviaria* DivisaRodoviaria(std::size_t a, std::size_t b);
 
+// How much longer a unit's roads are than straight lines across it,
+// fitted to road distances between capitals (tools/calibra.py).
+struct TFatorRodoviario {
+    const char* Sigla;
+    double Fator;
+};
+
+// The road factor of the unit at a catalog position.
+double FatorRodoviario(std::size_t uf);
+
 // The capital of the unit at a catalog position.
 const TCapital& CapitalDaUF(std::size_t uf);
 
@@ -57,3 +67,4 @@ std::string_view NomeDaLigacao(TLigacao ligacao);
 extern const TDivisaRodoviaria kDivisasRodoviarias[];
 extern const std::size_t kQuantidadeDivisasRodoviarias;
 extern const TCapital kCapitais[];
+extern const TFatorRodoviario kFatoresRodoviarios[];

@@ -1,6 +1,6 @@
-# Turns the road data (estradas.tsv, capitais.tsv) into the C++ arrays the
-# suggestions compile in.
-#   cmake -DESTRADAS=estradas.tsv -DCAPITAIS=capitais.tsv -DSAIDA=EstradasDados.cpp -P GeraEstradas.cmake
+# Turns the road data (estradas.tsv, capitais.tsv, fatores.tsv) into the C++
+# arrays the suggestions compile in.
+#   cmake -DESTRADAS=estradas.tsv -DCAPITAIS=capitais.tsv -DFATORES=fatores.tsv -DSAIDA=EstradasDados.cpp -P GeraEstradas.cmake
 function(literal texto saida)
     string(REPLACE "\\" "\\\\" texto "${texto}")
     string(REPLACE "\"" "\\\"" texto "${texto}")
@@ -72,7 +72,22 @@ foreach(linha IN LISTS linhas)
     string(APPEND capitais "    {\"${CMAKE_MATCH_1}\", ${nome}, {${CMAKE_MATCH_3}, ${CMAKE_MATCH_4}}},\n")
 endforeach()
 
-file(WRITE "${SAIDA}.novo" "// Made from trip/estradas.tsv and trip/capitais.tsv by trip/GeraEstradas.cmake.
+file(STRINGS "${FATORES}" linhas ENCODING UTF-8)
+set(fatores "")
+foreach(linha IN LISTS linhas)
+    if(linha MATCHES "^#")
+        continue()
+    endif()
+    if(NOT linha MATCHES "^([A-Z][A-Z])\t([0-9]+\\.[0-9]+)$")
+        message(FATAL_ERROR "${FATORES}: malformed row: ${linha}")
+    endif()
+    if(CMAKE_MATCH_2 LESS 1 OR CMAKE_MATCH_2 GREATER 2)
+        message(FATAL_ERROR "${FATORES}: ${CMAKE_MATCH_1}: a road factor outside 1 to 2")
+    endif()
+    string(APPEND fatores "    {\"${CMAKE_MATCH_1}\", ${CMAKE_MATCH_2}},\n")
+endforeach()
+
+file(WRITE "${SAIDA}.novo" "// Made from trip/estradas.tsv, trip/capitais.tsv and trip/fatores.tsv by trip/GeraEstradas.cmake.
 #include \"trip/Estradas.h\"
 
 const TDivisaRodoviaria kDivisasRodoviarias[] = {
@@ -81,6 +96,9 @@ const std::size_t kQuantidadeDivisasRodoviarias = ${quantas};
 
 const TCapital kCapitais[] = {
 ${capitais}};
+
+const TFatorRodoviario kFatoresRodoviarios[] = {
+${fatores}};
 ")
 file(COPY_FILE "${SAIDA}.novo" "${SAIDA}" ONLY_IF_DIFFERENT)
 file(REMOVE "${SAIDA}.novo")

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <queue>
 #include <set>
@@ -74,10 +75,11 @@ struct TMalha {
                 // Only points of one unit are ever joined.
                 const std::size_t u = Lados[i][0] == Lados[j][0] || Lados[i][0] == Lados[j][1] ? Lados[i][0]
                                                                                               : Lados[i][1];
-                EntrePontos[i][j] = Ate(i, u) + DistanciaKm(Via(i, u), Via(j, u)) + Ate(j, u);
+                EntrePontos[i][j] =
+                    (Ate(i, u) + DistanciaKm(Via(i, u), Via(j, u)) + Ate(j, u)) * FatorRodoviario(u);
             }
             for (std::size_t u = 0; u < kN; ++u)
-                ACapital[i][u] = Ate(i, u) + DistanciaKm(Via(i, u), CapitalDaUF(u).Ponto);
+                ACapital[i][u] = AoPonto(i, u, CapitalDaUF(u).Ponto);
         }
     }
 
@@ -87,6 +89,12 @@ struct TMalha {
         return Lados[i][0] == u ? Vias[i][0] : Lados[i][1] == u ? Vias[i][1] : Pontos[i];
     }
     double Ate(std::size_t i, std::size_t u) const { return DistanciaKm(Pontos[i], Via(i, u)); }
+
+    // Road km between point i and a place x in unit u.
+    double AoPonto(std::size_t i, std::size_t u, TPontoGeografico x) const
+    {
+        return (Ate(i, u) + DistanciaKm(Via(i, u), x)) * FatorRodoviario(u);
+    }
 
     // The other unit of the border a point lies on.
     std::size_t Outro(std::size_t ponto, std::size_t unidade) const
@@ -101,63 +109,23 @@ const TMalha& Malha()
     return malha;
 }
 
-// The shortest way from S's capital through a crossing point of each border
-// in order to F's capital, in km of road: at each border the point that
-// makes the whole shortest.
-double Km(const std::vector<std::size_t>& unidades)
+// For each point and the unit it enters, the fewest km left to the end,
+// over crossings of at most the group given (2: any): an exact bound for
+// the search, and, from the start, the best way of each group. Shortest
+// ways ignore whether a unit repeats, so they never overstate.
+using TResto = std::vector<std::array<double, 2>>;
+
+TResto Restante(std::size_t fim, const std::vector<double>& aoFim, int grupoMaximo)
 {
     const TMalha& m = Malha();
-    std::vector<std::pair<std::size_t, double>> frente; // point, km to it
-    for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
-        std::vector<std::pair<std::size_t, double>> nova;
-        for (const std::size_t q : m.DaDivisa[unidades[i]][unidades[i + 1]]) {
-            double c = kInfinito;
-            if (i == 0)
-                c = m.ACapital[q][unidades[0]];
-            for (const auto& [p, custo] : frente)
-                c = std::min(c, custo + m.EntrePontos[p][q]);
-            nova.push_back({q, c});
-        }
-        frente = std::move(nova);
-    }
-    double melhor = kInfinito;
-    for (const auto& [p, custo] : frente)
-        melhor = std::min(melhor, custo + m.ACapital[p][unidades.back()]);
-    return melhor * kFatorRodoviario;
-}
-
-TRota Rota(const std::vector<std::size_t>& unidades)
-{
-    const auto& siglas = SiglasDoCatalogo();
-    TRota r;
-    for (std::size_t i = 1; i + 1 < unidades.size(); ++i)
-        r.Percurso.emplace_back(siglas[unidades[i]]);
-    r.Km = static_cast<int>(std::lround(Km(unidades)));
-    for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
-        const TDivisaRodoviaria* d = DivisaRodoviaria(unidades[i], unidades[i + 1]);
-        if (Grupo(d->Ligacao) > Grupo(r.Pior) || (Grupo(d->Ligacao) == Grupo(r.Pior) && d->Ligacao > r.Pior))
-            r.Pior = d->Ligacao;
-        if (d->Ligacao != TLigacao::Rodovia)
-            r.Avisos.push_back({d, Texto(*d)});
-    }
-    return r;
-}
-
-// For each point and the unit it enters, the fewest km of straight lines left
-// to F's capital, over crossings of at most the group given (3: any): an
-// exact bound for the search, and, from S, the best way of each group.
-// Shortest ways ignore whether a unit repeats, so they never overstate.
-std::vector<std::array<double, 2>> Restante(std::size_t fim, int grupoMaximo)
-{
-    const TMalha& m = Malha();
-    std::vector<std::array<double, 2>> h(m.Pontos.size(), {kInfinito, kInfinito});
+    TResto h(m.Pontos.size(), {kInfinito, kInfinito});
     using TEstado = std::pair<double, std::pair<std::size_t, std::size_t>>; // km; point, side
     std::priority_queue<TEstado, std::vector<TEstado>, std::greater<TEstado>> fila;
     const auto lado = [&](std::size_t p, std::size_t u) { return m.Lados[p][0] == u ? 0u : 1u; };
     for (std::size_t v = 0; v < kN; ++v)
         for (const std::size_t q : m.DaDivisa[fim][v])
-            if (Grupo(DivisaRodoviaria(fim, v)->Ligacao) <= grupoMaximo && m.ACapital[q][fim] < h[q][lado(q, fim)]) {
-                h[q][lado(q, fim)] = m.ACapital[q][fim];
+            if (Grupo(DivisaRodoviaria(fim, v)->Ligacao) <= grupoMaximo && aoFim[q] < h[q][lado(q, fim)]) {
+                h[q][lado(q, fim)] = aoFim[q];
                 fila.push({h[q][lado(q, fim)], {q, fim}});
             }
     while (!fila.empty()) {
@@ -182,14 +150,98 @@ std::vector<std::array<double, 2>> Restante(std::size_t fim, int grupoMaximo)
     return h;
 }
 
-// The same, worked out once per final unit and group, for every search after.
-const std::vector<std::array<double, 2>>& RestanteAte(std::size_t fim, int grupoMaximo)
+// Where a trip begins and ends: two units and a place in each (their
+// capitals, or the seats of two towns), with the km from the start to each
+// crossing point of its unit, and from each of the end's to the end.
+struct TExtremos {
+    std::size_t Inicio = 0, Fim = 0;
+    TPontoGeografico A{}, B{};
+    std::vector<double> DoInicio, AoFim; // infinite off the unit's borders
+    std::array<std::shared_ptr<const TResto>, 3> Resto;
+};
+
+std::vector<double> AosPontos(std::size_t u, TPontoGeografico x)
+{
+    const TMalha& m = Malha();
+    std::vector<double> km(m.Pontos.size(), kInfinito);
+    for (std::size_t v = 0; v < kN; ++v)
+        for (const std::size_t q : m.DaDivisa[u][v])
+            km[q] = m.AoPonto(q, u, x);
+    return km;
+}
+
+// Between capitals the bounds are worked out once per final unit and group,
+// for every search after: a batch asks the same few again and again.
+std::shared_ptr<const TResto> RestanteAteACapital(std::size_t fim, int grupoMaximo)
 {
     static std::array<std::array<std::once_flag, 3>, kN> feitos;
-    static std::array<std::array<std::vector<std::array<double, 2>>, 3>, kN> guardados;
+    static std::array<std::array<std::shared_ptr<const TResto>, 3>, kN> guardados;
     const auto g = static_cast<std::size_t>(grupoMaximo);
-    std::call_once(feitos[fim][g], [&] { guardados[fim][g] = Restante(fim, grupoMaximo); });
+    std::call_once(feitos[fim][g], [&] {
+        guardados[fim][g] = std::make_shared<const TResto>(Restante(fim, AosPontos(fim, CapitalDaUF(fim).Ponto), grupoMaximo));
+    });
     return guardados[fim][g];
+}
+
+TExtremos EntreCapitais(std::size_t inicio, std::size_t fim)
+{
+    TExtremos e{inicio, fim, CapitalDaUF(inicio).Ponto, CapitalDaUF(fim).Ponto, AosPontos(inicio, CapitalDaUF(inicio).Ponto),
+                AosPontos(fim, CapitalDaUF(fim).Ponto), {}};
+    for (int g = 0; g < 3; ++g)
+        e.Resto[static_cast<std::size_t>(g)] = RestanteAteACapital(fim, g);
+    return e;
+}
+
+TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico b, std::size_t fim)
+{
+    TExtremos e{inicio, fim, a, b, AosPontos(inicio, a), AosPontos(fim, b), {}};
+    for (int g = 0; g < 3; ++g)
+        e.Resto[static_cast<std::size_t>(g)] = std::make_shared<const TResto>(Restante(fim, e.AoFim, g));
+    return e;
+}
+
+// The shortest way from the start through a crossing point of each border
+// in order to the end, in km of road: at each border the point that makes
+// the whole shortest. Within one unit, the straight line times its factor.
+double Km(const TExtremos& e, const std::vector<std::size_t>& unidades)
+{
+    const TMalha& m = Malha();
+    if (unidades.size() == 1)
+        return DistanciaKm(e.A, e.B) * FatorRodoviario(unidades[0]);
+    std::vector<std::pair<std::size_t, double>> frente; // point, km to it
+    for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
+        std::vector<std::pair<std::size_t, double>> nova;
+        for (const std::size_t q : m.DaDivisa[unidades[i]][unidades[i + 1]]) {
+            double c = kInfinito;
+            if (i == 0)
+                c = e.DoInicio[q];
+            for (const auto& [p, custo] : frente)
+                c = std::min(c, custo + m.EntrePontos[p][q]);
+            nova.push_back({q, c});
+        }
+        frente = std::move(nova);
+    }
+    double melhor = kInfinito;
+    for (const auto& [p, custo] : frente)
+        melhor = std::min(melhor, custo + e.AoFim[p]);
+    return melhor;
+}
+
+TRota Rota(const TExtremos& e, const std::vector<std::size_t>& unidades)
+{
+    const auto& siglas = SiglasDoCatalogo();
+    TRota r;
+    for (std::size_t i = 1; i + 1 < unidades.size(); ++i)
+        r.Percurso.emplace_back(siglas[unidades[i]]);
+    r.Km = static_cast<int>(std::lround(Km(e, unidades)));
+    for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
+        const TDivisaRodoviaria* d = DivisaRodoviaria(unidades[i], unidades[i + 1]);
+        if (Grupo(d->Ligacao) > Grupo(r.Pior) || (Grupo(d->Ligacao) == Grupo(r.Pior) && d->Ligacao > r.Pior))
+            r.Pior = d->Ligacao;
+        if (d->Ligacao != TLigacao::Rodovia)
+            r.Avisos.push_back({d, Texto(*d)});
+    }
+    return r;
 }
 
 bool Antes(const TRota& a, const TRota& b)
@@ -202,9 +254,8 @@ bool Antes(const TRota& a, const TRota& b)
 }
 
 struct TBusca {
-    std::size_t Fim = 0;
+    const TExtremos* Extremos = nullptr;
     std::array<double, 3> Limites{};
-    const std::vector<std::array<double, 2>>* Resto = nullptr; // RestanteAte(Fim, any group)
     std::vector<std::size_t> Caminho;
     std::array<bool, kN> Usada{};
     std::vector<TRota> Achadas;
@@ -212,11 +263,12 @@ struct TBusca {
     double Minimo(const std::vector<std::pair<std::size_t, double>>& frente, std::size_t unidade) const
     {
         const TMalha& m = Malha();
+        const TResto& resto = *Extremos->Resto[2];
         double menor = kInfinito;
         for (const auto& [p, custo] : frente)
-            menor = std::min(menor, custo + (unidade == Fim ? m.ACapital[p][Fim]
-                                                            : (*Resto)[p][m.Lados[p][0] == unidade ? 0 : 1]));
-        return menor * kFatorRodoviario;
+            menor = std::min(menor, custo + (unidade == Extremos->Fim ? Extremos->AoFim[p]
+                                                                       : resto[p][m.Lados[p][0] == unidade ? 0 : 1]));
+        return menor;
     }
 
     // The best routes found so far, at most kMaximo, in order: once there
@@ -237,8 +289,8 @@ struct TBusca {
     {
         const TMalha& m = Malha();
         const std::size_t u = Caminho.back();
-        if (u == Fim) {
-            TRota r = Rota(Caminho);
+        if (u == Extremos->Fim) {
+            TRota r = Rota(*Extremos, Caminho);
             Achadas.insert(std::upper_bound(Achadas.begin(), Achadas.end(), r, Antes), std::move(r));
             if (Achadas.size() > kMaximo)
                 Achadas.pop_back();
@@ -258,7 +310,7 @@ struct TBusca {
             for (const std::size_t q : m.DaDivisa[u][v]) {
                 double c = kInfinito;
                 for (const auto& [p, custo] : frente)
-                    c = std::min(c, custo + (p == m.Pontos.size() ? m.ACapital[q][u] : m.EntrePontos[p][q]));
+                    c = std::min(c, custo + (p == m.Pontos.size() ? Extremos->DoInicio[q] : m.EntrePontos[p][q]));
                 nova.push_back({q, c});
             }
             const double minimo = Minimo(nova, v);
@@ -279,44 +331,41 @@ struct TBusca {
         }
     }
 
-    // From S's capital (a point of no border, numbered past the last).
-    void Comeca(std::size_t inicio)
+    // From the start (a point of no border, numbered past the last).
+    void Comeca()
     {
-        Resto = &RestanteAte(Fim, 2);
-        Caminho = {inicio};
-        Usada[inicio] = true;
+        Caminho = {Extremos->Inicio};
+        Usada[Extremos->Inicio] = true;
         Percorre({{Malha().Pontos.size(), 0.0}}, 0);
     }
 };
 
-// The best km from S of each group: the bounds of the search.
-std::array<double, 3> MelhoresPorGrupo(std::size_t inicio, std::size_t fim)
+// The best km from the start of each group: the bounds of the search.
+std::array<double, 3> MelhoresPorGrupo(const TExtremos& e)
 {
     const TMalha& m = Malha();
     std::array<double, 3> melhores{kInfinito, kInfinito, kInfinito};
     for (int g = 0; g < 3; ++g) {
-        const std::vector<std::array<double, 2>>& h = RestanteAte(fim, g);
+        const TResto& h = *e.Resto[static_cast<std::size_t>(g)];
         for (std::size_t v = 0; v < kN; ++v) {
-            const TDivisaRodoviaria* d = DivisaRodoviaria(inicio, v);
+            const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, v);
             if (!d || Grupo(d->Ligacao) > g)
                 continue;
-            for (const std::size_t q : m.DaDivisa[inicio][v]) {
-                const double resto = v == fim ? m.ACapital[q][fim] : h[q][m.Lados[q][0] == v ? 0 : 1];
-                melhores[static_cast<std::size_t>(g)] =
-                    std::min(melhores[static_cast<std::size_t>(g)], (m.ACapital[q][inicio] + resto) * kFatorRodoviario);
+            for (const std::size_t q : m.DaDivisa[e.Inicio][v]) {
+                const double resto = v == e.Fim ? e.AoFim[q] : h[q][m.Lados[q][0] == v ? 0 : 1];
+                melhores[static_cast<std::size_t>(g)] = std::min(melhores[static_cast<std::size_t>(g)], e.DoInicio[q] + resto);
             }
         }
     }
     return melhores;
 }
 
-
 // The candidates of a search within `folga` of each group's best.
-std::vector<TRota> Candidatas(std::size_t inicio, std::size_t fim, double folga, bool comGrupo3)
+std::vector<TRota> Candidatas(const TExtremos& e, double folga, bool comGrupo3)
 {
     TBusca busca;
-    busca.Fim = fim;
-    const std::array<double, 3> melhores = MelhoresPorGrupo(inicio, fim);
+    busca.Extremos = &e;
+    const std::array<double, 3> melhores = MelhoresPorGrupo(e);
     // A route of a worse group never bounds one of a better group; the bound
     // is a little above the best, so that rounding never drops the best.
     double limite = -1.0;
@@ -324,41 +373,148 @@ std::vector<TRota> Candidatas(std::size_t inicio, std::size_t fim, double folga,
         limite = std::max(limite, melhores[g] * folga + 0.5);
         busca.Limites[g] = g == 2 && !comGrupo3 ? -1.0 : limite;
     }
-    busca.Comeca(inicio);
+    busca.Comeca();
     return std::move(busca.Achadas);
 }
 
-// Neighbours with no road between them take no route by the rules; the
-// truck crosses another unit by road, which is not informed. Searched once
-// per pair, safely across threads: a batch asks the same few again and again.
-const std::string& PorEstrada(std::size_t inicio, std::size_t fim)
+// Neighbours take no route by the rules, but the road between them may
+// cross other units: when that way is clearly shorter (5 %, as for routes),
+// or the border has no plain road, the truck takes it. The route's units it crosses, in order; empty
+// for the direct crossing.
+std::vector<std::string> PorOutrasUnidades(const TExtremos& e, const TRota& direta)
+{
+    for (const TRota& r : Candidatas(e, kFolga, false))
+        if (!r.Percurso.empty()) {
+            if (Grupo(r.Pior) < Grupo(direta.Pior) || (Grupo(r.Pior) == Grupo(direta.Pior) && r.Km <= 0.95 * direta.Km))
+                return r.Percurso;
+            break;
+        }
+    return {};
+}
+
+} // namespace
+
+std::string FraseDePorEstrada(const std::vector<std::string>& unidades)
+{
+    std::string por;
+    for (std::size_t k = 0; k < unidades.size(); ++k)
+        por += (k == 0 ? "" : k + 1 == unidades.size() ? " e " : ", ") + unidades[k];
+    return "por estrada, o caminhão passa por " + por + ", que não se informa no percurso";
+}
+
+namespace {
+
+// Searched once per pair of capitals, safely across threads.
+const std::vector<std::string>& PorEstrada(std::size_t inicio, std::size_t fim)
 {
     static std::array<std::array<std::once_flag, kN>, kN> feitos;
-    static std::array<std::array<std::string, kN>, kN> guardados;
+    static std::array<std::array<std::vector<std::string>, kN>, kN> guardados;
     std::call_once(feitos[inicio][fim], [&] {
-        for (const TRota& r : Candidatas(inicio, fim, kFolga, false))
-            if (!r.Percurso.empty()) {
-                std::string por;
-                for (std::size_t k = 0; k < r.Percurso.size(); ++k)
-                    por += (k == 0 ? "" : k + 1 == r.Percurso.size() ? " e " : ", ") + r.Percurso[k];
-                guardados[inicio][fim] = "; por estrada, o caminhão passa por " + por + ", que não se informa no percurso";
-                break;
-            }
+        const TExtremos e = EntreCapitais(inicio, fim);
+        guardados[inicio][fim] = PorOutrasUnidades(e, Rota(e, {inicio, fim}));
     });
     return guardados[inicio][fim];
+}
+
+// Whether b crosses every unit of a, in the same order, and more.
+bool Contem(const TPercurso& b, const TPercurso& a)
+{
+    if (b.size() <= a.size())
+        return false;
+    std::size_t i = 0;
+    for (const std::string& u : b)
+        if (i < a.size() && u == a[i])
+            ++i;
+    return i == a.size();
+}
+
+// Groups in order, and fewer units unless clearly shorter: a route that
+// crosses every unit of another of its group, plus others, comes after it
+// unless it is at least 5 % shorter. Otherwise the order stays.
+std::vector<TRota> MenosUnidadesPrimeiro(std::vector<TRota> rotas)
+{
+    std::vector<TRota> saida;
+    while (!rotas.empty()) {
+        std::size_t k = 0;
+        const auto espera = [&](std::size_t i) {
+            for (std::size_t j = 0; j < rotas.size(); ++j) {
+                const int gi = Grupo(rotas[i].Pior), gj = Grupo(rotas[j].Pior);
+                if (j != i && (gj < gi || (gj == gi && Contem(rotas[i].Percurso, rotas[j].Percurso)
+                                           && rotas[i].Km > 0.95 * rotas[j].Km)))
+                    return true;
+            }
+            return false;
+        };
+        while (k + 1 < rotas.size() && espera(k))
+            ++k;
+        saida.push_back(std::move(rotas[k]));
+        rotas.erase(rotas.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    return saida;
+}
+
+std::vector<std::size_t> Unidades(const std::string& S, const std::string& F, const TPercurso& percurso)
+{
+    std::vector<std::size_t> unidades{*PosicaoNoCatalogo(S)};
+    for (const std::string& u : percurso)
+        unidades.push_back(*PosicaoNoCatalogo(u));
+    unidades.push_back(*PosicaoNoCatalogo(F));
+    return unidades;
+}
+
+// Neighbours: the empty route, with the km of the road the truck takes and
+// the warning of a border with no plain road.
+TRota Vizinhas(const TExtremos& e, const std::string& S, const std::string& F, bool entreCapitais)
+{
+    TRota r = Rota(e, {e.Inicio, e.Fim});
+    r.PorEstrada = entreCapitais ? PorEstrada(e.Inicio, e.Fim) : PorOutrasUnidades(e, r);
+    if (!r.PorEstrada.empty())
+        r.Km = Rota(e, Unidades(S, F, r.PorEstrada)).Km;
+    r.Avisos.clear();
+    if (const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, e.Fim); Grupo(d->Ligacao) >= 2) {
+        std::string texto = Texto(*d);
+        if (!r.PorEstrada.empty())
+            texto += "; " + FraseDePorEstrada(r.PorEstrada);
+        r.Avisos.push_back({d, std::move(texto)});
+    }
+    return r;
+}
+
+TRota Avalia(const TExtremos& e, const std::string& S, const std::string& F, const TPercurso& percurso,
+             bool entreCapitais)
+{
+    if (e.Inicio == e.Fim && percurso.empty())
+        return TRota{{}, static_cast<int>(std::lround(Km(e, {e.Inicio}))), TLigacao::Rodovia, {}, {}};
+    if (percurso.empty() && DivisaRodoviaria(e.Inicio, e.Fim))
+        return Vizinhas(e, S, F, entreCapitais);
+    return Rota(e, Unidades(S, F, percurso));
+}
+
+std::vector<TRota> Sugere(const TExtremos& e, const std::string& S, const std::string& F, bool entreCapitais)
+{
+    if (e.Inicio == e.Fim || DivisaRodoviaria(e.Inicio, e.Fim))
+        return {Avalia(e, S, F, {}, entreCapitais)};
+    std::vector<TRota> saida;
+    std::set<TPercurso> dados;
+    for (TRota& r : Candidatas(e, kFolga, true))
+        if (saida.size() < kMaximo && dados.insert(r.Percurso).second)
+            saida.push_back(std::move(r));
+    // What was offered before stays offered: the fewest units, after the rest.
+    std::vector<TRota> curtas;
+    for (const TPercurso& p : SugerePercursos(S, F))
+        if (dados.insert(p).second)
+            curtas.push_back(Avalia(e, S, F, p, entreCapitais));
+    std::sort(curtas.begin(), curtas.end(), Antes);
+    saida.insert(saida.end(), curtas.begin(), curtas.end());
+    return MenosUnidadesPrimeiro(std::move(saida));
 }
 
 } // namespace
 
 TRota AvaliaRota(const std::string& S, const std::string& F, const TPercurso& percurso)
 {
-    std::vector<std::size_t> unidades{*PosicaoNoCatalogo(S)};
-    for (const std::string& u : percurso)
-        unidades.push_back(*PosicaoNoCatalogo(u));
-    unidades.push_back(*PosicaoNoCatalogo(F));
-    if (unidades.front() == unidades.back() && percurso.empty())
-        return {};
-    return Rota(unidades);
+    const std::optional<std::size_t> inicio = PosicaoNoCatalogo(S), fim = PosicaoNoCatalogo(F);
+    return Avalia(EntreCapitais(*inicio, *fim), S, F, percurso, true);
 }
 
 std::vector<TRota> SugereRotas(const std::string& S, const std::string& F)
@@ -368,24 +524,31 @@ std::vector<TRota> SugereRotas(const std::string& S, const std::string& F)
         return {};
     if (*inicio == *fim)
         return {TRota{}};
-    if (DivisaRodoviaria(*inicio, *fim)) {
-        TRota r = Rota({*inicio, *fim});
-        r.Avisos = TravessiasSemEstrada(S, F, {});
-        return {r};
-    }
-    std::vector<TRota> saida;
-    std::set<TPercurso> dados;
-    for (TRota& r : Candidatas(*inicio, *fim, kFolga, true))
-        if (saida.size() < kMaximo && dados.insert(r.Percurso).second)
-            saida.push_back(std::move(r));
-    // What was offered before stays offered: the fewest units, after the rest.
-    std::vector<TRota> curtas;
-    for (const TPercurso& p : SugerePercursos(S, F))
-        if (dados.insert(p).second)
-            curtas.push_back(AvaliaRota(S, F, p));
-    std::sort(curtas.begin(), curtas.end(), Antes);
-    saida.insert(saida.end(), curtas.begin(), curtas.end());
-    return saida;
+    return Sugere(EntreCapitais(*inicio, *fim), S, F, true);
+}
+
+std::vector<TRota> SugereRotasEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F)
+{
+    const std::optional<std::size_t> inicio = PosicaoNoCatalogo(S), fim = PosicaoNoCatalogo(F);
+    if (!inicio || !fim)
+        return {};
+    return Sugere(EntreLugares(a, *inicio, b, *fim), S, F, false);
+}
+
+TRota AvaliaRotaEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
+                      const TPercurso& percurso)
+{
+    return Avalia(EntreLugares(a, *PosicaoNoCatalogo(S), b, *PosicaoNoCatalogo(F)), S, F, percurso, false);
+}
+
+double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F)
+{
+    const std::size_t inicio = *PosicaoNoCatalogo(S), fim = *PosicaoNoCatalogo(F);
+    if (inicio == fim)
+        return DistanciaKm(a, b) * FatorRodoviario(inicio);
+    TExtremos e{inicio, fim, a, b, AosPontos(inicio, a), AosPontos(fim, b), {}};
+    e.Resto[0] = e.Resto[1] = e.Resto[2] = std::make_shared<const TResto>(Restante(fim, e.AoFim, 2));
+    return MelhoresPorGrupo(e)[2]; // any group: the least of all
 }
 
 std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const std::string& F,
@@ -401,8 +564,8 @@ std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const 
         if (!d || Grupo(d->Ligacao) < 2)
             continue;
         TAvisoDeTravessia a{d, Texto(*d)};
-        if (percurso.empty())
-            a.Texto += PorEstrada(unidades[0], unidades[1]);
+        if (percurso.empty() && !PorEstrada(unidades[0], unidades[1]).empty())
+            a.Texto += "; " + FraseDePorEstrada(PorEstrada(unidades[0], unidades[1]));
         avisos.push_back(std::move(a));
     }
     return avisos;

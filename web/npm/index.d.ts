@@ -18,6 +18,8 @@ export interface Aviso {
 export interface Rota {
     percurso: string[];
     km: number;
+    /** Between neighbours, the units the road crosses that the route cannot name. */
+    por_estrada: string[];
     avisos: Aviso[];
 }
 
