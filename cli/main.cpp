@@ -6,6 +6,7 @@
 #include "cli/Lote.h"
 #include "print/Abertos.h"
 #include "print/LinhaDeTexto.h"
+#include "print/Montagem.h"
 #include "print/Resumo.h"
 #include "print/Sugestoes.h"
 #include "trip/JulgaPercurso.h"
@@ -147,6 +148,16 @@ int Sugerir(std::string ini, std::string fim, bool emJson, bool detalhes)
             avisos.push_back(a.Texto);
         std::fprintf(stderr, "%s\n", FraseDeAtencao(avisos).c_str());
     }
+    return gSaida.Termina(kValido);
+}
+
+int Montar(const std::vector<std::string>& carregamento, const std::vector<std::string>& descarregamento, bool emJson,
+           bool emXml)
+{
+    const TMontagem m = Monta(carregamento, descarregamento);
+    if (m.Erro)
+        return ErroDeUso(m.Erro->Mensagem);
+    gSaida.Escreve(emJson ? JsonDaMontagem(m) + '\n' : emXml ? XmlDaMontagem(m) : TextoDaMontagem(m));
     return gSaida.Termina(kValido);
 }
 
@@ -348,7 +359,8 @@ int main(int argc, char** argv)
     app.footer("Exemplos:\n"
                "  trevandor-percurso verificar RS SP SC PR\n"
                "  trevandor-percurso sugerir --json RS AC\n"
-               "  trevandor-percurso xml --json -j 4 notas/ outro.xml\n\n"
+               "  trevandor-percurso xml --json -j 4 notas/ outro.xml\n"
+               "  trevandor-percurso montar -c \"Caxias do Sul/RS\" -d Curitiba/PR -d Campinas/SP\n\n"
                "Saída: 0 quando tudo é válido (ou não verificado), 1 quando algum percurso é inválido,\n"
                "2 em erro de leitura de algum documento, de escrita ou de uso.");
 
@@ -416,7 +428,28 @@ int main(int argc, char** argv)
                     "Arquivos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
 
-    for (CLI::App* sub : {verificar, sugerir, xml, abertos}) {
+    std::vector<std::string> carregamento, descarregamento;
+    bool emXml = false;
+    CLI::App* montar = app.add_subcommand(
+        "montar", "Monta os MDF-e de uma carga pelos municípios: um por UF de carregamento e UF de\n"
+                  "descarregamento, cada um com UF inicial, UF final, municípios e o percurso mais curto\n"
+                  "por estrada entre eles, com os km estimados. Cada município é o código IBGE, \"Nome/UF\"\n"
+                  "ou o nome, quando só um município o tem; o exterior é 9999999.\n"
+                  "Exemplo: trevandor-percurso montar -c \"Porto Alegre/RS\" -d Curitiba/PR -d 3550308");
+    montar->group("Subcomandos");
+    montar->add_option("-c,--carregamento", carregamento, "Município de carregamento (repita para vários)")
+        ->required()
+        ->allow_extra_args(false)
+        ->type_name("MUNICÍPIO");
+    montar->add_option("-d,--descarregamento", descarregamento, "Município de descarregamento (repita para vários)")
+        ->required()
+        ->allow_extra_args(false)
+        ->type_name("MUNICÍPIO");
+    CLI::Option* montarJson = montar->add_flag("--json", opcoes.Json, "Um objeto JSON em vez de texto");
+    montar->add_flag("--xml", emXml, "Só XML: os trechos de ide e de infDoc de cada MDF-e, prontos para colar")
+        ->excludes(montarJson);
+
+    for (CLI::App* sub : {verificar, sugerir, xml, abertos, montar}) {
         Portugues(*sub);
         sub->set_help_flag("-h,--help", "Mostra esta ajuda e sai");
     }
@@ -431,7 +464,7 @@ int main(int argc, char** argv)
         if (e.get_exit_code() == 0)
             return app.exit(e);
         const CLI::App* sub = nullptr;
-        for (const CLI::App* s : {verificar, sugerir, xml, abertos})
+        for (const CLI::App* s : {verificar, sugerir, xml, abertos, montar})
             if (s->parsed())
                 sub = s;
         return ErroDeUso(MotivoDoErroDeUso(e, app, sub));
@@ -441,6 +474,8 @@ int main(int argc, char** argv)
         return Verificar(ini, fim, percurso);
     if (sugerir->parsed())
         return Sugerir(ini, fim, opcoes.Json, detalhes);
+    if (montar->parsed())
+        return Montar(carregamento, descarregamento, opcoes.Json, emXml);
 
     opcoes.Tarefas = TarefasPadrao();
     if (opcaoTarefas->count() > 0 || tarefasDosAbertos->count() > 0) {

@@ -241,6 +241,32 @@ TEST(Programa, SugerirVizinhasSemEstradaAvisaNaSaidaDeErro)
     EXPECT_EQ(r.codigo, 0);
 }
 
+// montar: text, JSON and XML from the same towns; a town that is not one is a
+// usage error that names the candidates.
+TEST(Programa, MontarPelosMunicipios)
+{
+    const std::vector<std::string> cidades{"montar", "-c", "porto alegre", "-d", "Curitiba/PR", "-d", "4205407"};
+    const Execucao texto = Executa(cidades);
+    EXPECT_EQ(texto.codigo, 0) << texto.erro;
+    EXPECT_EQ(texto.saida.rfind("MDF-e 1 de 2: RS → PR · ≈ ", 0), 0u) << texto.saida;
+    EXPECT_NE(texto.saida.find("\n\nMDF-e 2 de 2: RS → SC · ≈ "), std::string::npos) << texto.saida;
+    std::vector<std::string> json = cidades, xml = cidades;
+    json.push_back("--json");
+    xml.push_back("--xml");
+    const Execucao j = Executa(json), x = Executa(xml);
+    EXPECT_EQ(j.codigo, 0);
+    EXPECT_EQ(j.saida.rfind("{\"versao_saida\":1,\"manifestos\":[{\"ufIni\":\"RS\",\"ufFim\":\"PR\"", 0), 0u) << j.saida;
+    EXPECT_EQ(x.codigo, 0);
+    EXPECT_EQ(x.saida.rfind("<!-- MDF-e 1 de 2: RS → PR -->\n<UFIni>RS</UFIni>\n<UFFim>PR</UFFim>\n", 0), 0u) << x.saida;
+
+    const Execucao ambiguo = Executa({"montar", "-c", "Porto Alegre/RS", "-d", "Bom Jesus"});
+    EXPECT_EQ(ambiguo.codigo, 2);
+    EXPECT_EQ(ambiguo.saida, "");
+    EXPECT_NE(ambiguo.erro.find("2201903 Bom Jesus (PI); 2401701 Bom Jesus (RN)"), std::string::npos) << ambiguo.erro;
+    EXPECT_EQ(Executa({"montar", "-c", "Porto Alegre/RS"}).codigo, 2);
+    EXPECT_EQ(Executa({"montar", "--json", "--xml", "-c", "Porto Alegre/RS", "-d", "Curitiba/PR"}).codigo, 2);
+}
+
 TEST(Programa, SaidaQueNaoAceitaEscritaEhErro)
 {
     for (const std::vector<std::string>& args :

@@ -1,0 +1,134 @@
+#include "montagem/Montagem.h"
+
+#include "catalog/uUFClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kCandidatosMostrados = 5;
+
+std::string ListaDeCandidatos(const std::vector<TMunicipio>& candidatos)
+{
+    std::string s;
+    for (std::size_t i = 0; i < candidatos.size() && i < kCandidatosMostrados; ++i)
+        s += (i ? "; " : "") + std::to_string(candidatos[i].Codigo) + " " + candidatos[i].Nome + " ("
+            + SiglaDoMunicipio(candidatos[i]) + ")";
+    if (candidatos.size() > kCandidatosMostrados)
+        s += "; e mais " + std::to_string(candidatos.size() - kCandidatosMostrados);
+    return s;
+}
+
+bool NoExterior(const std::string& texto)
+{
+    const std::string chave = ChaveDoNome(texto);
+    return chave == std::to_string(kCodigoDoExterior) || chave == "exterior" || chave == "exterior/ex";
+}
+
+// One town, or the error that names it.
+std::optional<TLocalDaMontagem> Resolve(const std::string& texto, bool carregamento, std::optional<TErroDaMontagem>& erro)
+{
+    const char* papel = carregamento ? "carregamento" : "descarregamento";
+    if (NoExterior(texto)) {
+        if (carregamento) {
+            erro = TErroDaMontagem{"O carregamento não pode ser no exterior (\"" + texto
+                                       + "\"): o MDF-e começa numa UF.",
+                                   {}};
+            return std::nullopt;
+        }
+        return TLocalDaMontagem{kCodigoDoExterior, "EXTERIOR", "EX", {}};
+    }
+    TBuscaPorNome busca = BuscaMunicipioPorNome(texto);
+    if (!busca.Municipio) {
+        std::string m;
+        if (busca.Candidatos.size() > 1 && ChaveDoNome(busca.Candidatos[0].Nome) == ChaveDoNome(texto.substr(0, texto.rfind('/'))))
+            m = std::string("Município de ") + papel + " ambíguo: \"" + texto
+                + "\"; informe \"Nome/UF\" ou o código IBGE. Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".";
+        else if (!busca.Candidatos.empty())
+            m = std::string("Município de ") + papel + " desconhecido: \"" + texto
+                + "\". Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".";
+        else
+            m = std::string("Município de ") + papel + " desconhecido: \"" + texto
+                + "\"; informe o código IBGE de sete dígitos, \"Nome/UF\" ou o nome.";
+        if (busca.Candidatos.size() > kCandidatosMostrados)
+            busca.Candidatos.resize(kCandidatosMostrados);
+        erro = TErroDaMontagem{m, busca.Candidatos};
+        return std::nullopt;
+    }
+    const TCoordenada sede = SedeDoMunicipio(busca.Municipio->Codigo).value_or(TCoordenada{});
+    return TLocalDaMontagem{busca.Municipio->Codigo, busca.Municipio->Nome, SiglaDoMunicipio(*busca.Municipio),
+                            {sede.Latitude, sede.Longitude}};
+}
+
+std::vector<std::string> UnidadesEmOrdem(const std::vector<TLocalDaMontagem>& locais)
+{
+    std::vector<std::string> unidades;
+    for (const TLocalDaMontagem& l : locais)
+        if (std::find(unidades.begin(), unidades.end(), l.Uf) == unidades.end())
+            unidades.push_back(l.Uf);
+    return unidades;
+}
+
+std::vector<TLocalDaMontagem> DaUnidade(const std::vector<TLocalDaMontagem>& locais, const std::string& uf)
+{
+    std::vector<TLocalDaMontagem> saida;
+    for (const TLocalDaMontagem& l : locais)
+        if (l.Uf == uf)
+            saida.push_back(l);
+    return saida;
+}
+
+TManifestoMontado Manifesto(std::vector<TLocalDaMontagem> carregamento, std::vector<TLocalDaMontagem> descarregamento)
+{
+    TManifestoMontado m;
+    m.UFIni = carregamento.front().Uf;
+    m.UFFim = descarregamento.front().Uf;
+    m.Carregamento = std::move(carregamento);
+    m.Descarregamento = std::move(descarregamento);
+    if (m.UFFim == "EX") {
+        m.Avisos.push_back("descarregamento no exterior (UF final EX): não há percurso a montar");
+        return m;
+    }
+    const TLocalDaMontagem &origem = m.Carregamento.front(), &destino = m.Descarregamento.front();
+    const std::vector<TRota> rotas = SugereRotasEntre(origem.Sede, m.UFIni, destino.Sede, m.UFFim);
+    m.Rota = rotas.front();
+    double km = m.Rota.Km;
+    for (std::size_t i = 1; i < m.Descarregamento.size(); ++i)
+        km += DistanciaKm(m.Descarregamento[i - 1].Sede, m.Descarregamento[i].Sede)
+            * FatorRodoviario(*PosicaoNoCatalogo(m.UFFim));
+    m.Km = static_cast<int>(std::lround(km));
+    for (const TAvisoDeTravessia& a : m.Rota.Avisos)
+        m.Avisos.push_back(a.Texto);
+    if (!m.Rota.PorEstrada.empty() && m.Rota.Avisos.empty())
+        m.Avisos.push_back(m.UFIni + "–" + m.UFFim + ": " + FraseDePorEstrada(m.Rota.PorEstrada));
+    return m;
+}
+
+} // namespace
+
+TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<std::string>& descarregamento)
+{
+    TMontagem r;
+    if (carregamento.empty() || descarregamento.empty()) {
+        r.Erro = TErroDaMontagem{"Informe ao menos um município de carregamento e um de descarregamento.", {}};
+        return r;
+    }
+    std::vector<TLocalDaMontagem> cargas, descargas;
+    for (const std::string& t : carregamento) {
+        const std::optional<TLocalDaMontagem> l = Resolve(t, true, r.Erro);
+        if (!l)
+            return r;
+        cargas.push_back(*l);
+    }
+    for (const std::string& t : descarregamento) {
+        const std::optional<TLocalDaMontagem> l = Resolve(t, false, r.Erro);
+        if (!l)
+            return r;
+        descargas.push_back(*l);
+    }
+    for (const std::string& ini : UnidadesEmOrdem(cargas))
+        for (const std::string& fim : UnidadesEmOrdem(descargas))
+            r.Manifestos.push_back(Manifesto(DaUnidade(cargas, ini), DaUnidade(descargas, fim)));
+    return r;
+}

@@ -1,0 +1,113 @@
+#include "print/Montagem.h"
+
+#include "print/Sugestoes.h"
+#include "print/TextoJson.h"
+
+namespace {
+
+std::string Titulo(const TMontagem& m, std::size_t i)
+{
+    const TManifestoMontado& x = m.Manifestos[i];
+    return "MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": " + x.UFIni + " → "
+        + x.UFFim;
+}
+
+std::string Locais(const std::vector<TLocalDaMontagem>& locais)
+{
+    std::string s;
+    for (const TLocalDaMontagem& l : locais)
+        s += (s.empty() ? "" : "; ") + std::to_string(l.Codigo) + " " + l.Nome + " (" + l.Uf + ")";
+    return s;
+}
+
+void AcrescentaLocais(std::string& s, const std::vector<TLocalDaMontagem>& locais)
+{
+    s += '[';
+    for (std::size_t i = 0; i < locais.size(); ++i) {
+        s += i ? ",{\"codigo\":" : "{\"codigo\":";
+        AcrescentaTextoJson(s, std::to_string(locais[i].Codigo));
+        AcrescentaChave(s, "nome");
+        AcrescentaTextoJson(s, locais[i].Nome);
+        AcrescentaChave(s, "uf");
+        AcrescentaTextoJson(s, locais[i].Uf);
+        s += '}';
+    }
+    s += ']';
+}
+
+} // namespace
+
+std::string TextoDaMontagem(const TMontagem& m)
+{
+    if (m.Erro)
+        return m.Erro->Mensagem + '\n';
+    std::string s;
+    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
+        const TManifestoMontado& x = m.Manifestos[i];
+        s += (i ? "\n" : "") + Titulo(m, i);
+        if (x.Km)
+            s += " · ≈ " + KmPorExtenso(*x.Km) + " km";
+        s += "\n  Carregamento: " + Locais(x.Carregamento) + "\n  Descarregamento: " + Locais(x.Descarregamento)
+            + "\n  Percurso: ";
+        if (!x.Rota.Percurso.empty()) {
+            for (std::size_t k = 0; k < x.Rota.Percurso.size(); ++k)
+                s += (k ? " " : "") + x.Rota.Percurso[k];
+        } else {
+            s += x.UFFim == "EX"      ? "nenhum (descarregamento no exterior)"
+                 : x.UFIni == x.UFFim ? "nenhum (a mesma UF)"
+                                      : "nenhum (UFs vizinhas)";
+        }
+        s += '\n';
+        if (!x.Avisos.empty())
+            s += "  " + FraseDeAtencao(x.Avisos) + '\n';
+    }
+    return s;
+}
+
+std::string JsonDaMontagem(const TMontagem& m)
+{
+    std::string s = InicioDaResposta();
+    if (m.Erro) {
+        AcrescentaChave(s, "erro");
+        AcrescentaTextoJson(s, m.Erro->Mensagem);
+        AcrescentaChave(s, "candidatos");
+        s += '[';
+        for (std::size_t i = 0; i < m.Erro->Candidatos.size(); ++i) {
+            const TMunicipio& c = m.Erro->Candidatos[i];
+            s += i ? ",{\"codigo\":" : "{\"codigo\":";
+            AcrescentaTextoJson(s, std::to_string(c.Codigo));
+            AcrescentaChave(s, "nome");
+            AcrescentaTextoJson(s, c.Nome);
+            AcrescentaChave(s, "uf");
+            AcrescentaTextoJson(s, SiglaDoMunicipio(c));
+            s += '}';
+        }
+        return s + "]}";
+    }
+    AcrescentaChave(s, "manifestos");
+    s += '[';
+    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
+        const TManifestoMontado& x = m.Manifestos[i];
+        s += i ? ",{\"ufIni\":" : "{\"ufIni\":";
+        AcrescentaTextoJson(s, x.UFIni);
+        AcrescentaChave(s, "ufFim");
+        AcrescentaTextoJson(s, x.UFFim);
+        AcrescentaChave(s, "carregamento");
+        AcrescentaLocais(s, x.Carregamento);
+        AcrescentaChave(s, "descarregamento");
+        AcrescentaLocais(s, x.Descarregamento);
+        AcrescentaChave(s, "percurso");
+        AcrescentaListaJson(s, x.Rota.Percurso);
+        AcrescentaChave(s, "km");
+        s += x.Km ? std::to_string(*x.Km) : "null";
+        AcrescentaChave(s, "por_estrada");
+        AcrescentaListaJson(s, x.Rota.PorEstrada);
+        AcrescentaChave(s, "avisos");
+        AcrescentaListaJson(s, x.Avisos);
+        s += '}';
+    }
+    s += ']';
+    AcrescentaChave(s, "dados_das_estradas");
+    AcrescentaTextoJson(s, DataDasEstradas());
+    return s + '}';
+}

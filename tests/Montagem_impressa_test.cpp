@@ -1,0 +1,72 @@
+// The manifests built from the towns, printed: the text's blocks, the JSON
+// read back, and the XML fragments parsed back in the layout's order.
+
+#include "print/Montagem.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TMontagem TresUnidades()
+{
+    return Monta({"Caxias do Sul/RS"}, {"Curitiba/PR", "São José dos Campos/SP", "Londrina/PR", "Belo Horizonte/MG"});
+}
+
+TEST(MontagemImpressa, TextoUmBlocoPorManifesto)
+{
+    const std::string t = TextoDaMontagem(TresUnidades());
+    EXPECT_EQ(t.rfind("MDF-e 1 de 3: RS → PR · ≈ ", 0), 0u) << t;
+    EXPECT_NE(t.find("\n\nMDF-e 2 de 3: RS → SP · ≈ "), std::string::npos) << t;
+    EXPECT_NE(t.find("  Descarregamento: 4106902 Curitiba (PR); 4113700 Londrina (PR)\n  Percurso: SC\n"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find("  Percurso: SC PR SP\n"), std::string::npos) << t;
+}
+
+TEST(MontagemImpressa, JsonComOsMesmosCampos)
+{
+    const auto j = nlohmann::json::parse(JsonDaMontagem(TresUnidades()));
+    ASSERT_EQ(j.at("manifestos").size(), 3u);
+    const auto& sp = j["manifestos"][1];
+    EXPECT_EQ(sp.at("ufIni"), "RS");
+    EXPECT_EQ(sp.at("ufFim"), "SP");
+    EXPECT_EQ(sp.at("percurso"), nlohmann::json({"SC", "PR"}));
+    EXPECT_EQ(sp.at("descarregamento")[0].at("codigo"), "3549904");
+    EXPECT_EQ(sp.at("descarregamento")[0].at("nome"), "São José dos Campos");
+    EXPECT_GT(sp.at("km").get<int>(), 900);
+    EXPECT_TRUE(nlohmann::json::parse(JsonDaMontagem(Monta({"Salvador/BA"}, {"9999999"})))["manifestos"][0]["km"].is_null());
+    const auto erro = nlohmann::json::parse(JsonDaMontagem(Monta({"Bom Jesus"}, {"Curitiba/PR"})));
+    EXPECT_FALSE(erro.contains("manifestos"));
+    EXPECT_EQ(erro.at("candidatos").size(), 5u);
+}
+
+// Wrapped in one element the output parses, and each manifest's elements
+// come in the layout's order, with names escaped.
+TEST(MontagemImpressa, XmlBemFormadoNaOrdemDoLeiaute)
+{
+    const TMontagem m = Monta({"Santa Bárbara d'Oeste/SP"}, {"Curitiba/PR", "Porto Alegre/RS", "Pelotas/RS"});
+    ASSERT_FALSE(m.Erro) << m.Erro->Mensagem;
+    const std::string xml = XmlDaMontagem(m);
+    EXPECT_EQ(xml.rfind("<!-- MDF-e 1 de 2: SP → PR -->", 0), 0u) << xml;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(("<ide>" + xml + "</ide>").c_str(), pugi::parse_default | pugi::parse_comments)) << xml;
+    std::vector<std::string> ordem;
+    for (pugi::xml_node n : doc.child("ide").children())
+        ordem.push_back(n.type() == pugi::node_comment ? "#" : n.name());
+    EXPECT_EQ(ordem, (std::vector<std::string>{"#", "UFIni", "UFFim", "infMunCarrega", "#", "infMunDescarga", "#",
+                                               "UFIni", "UFFim", "infMunCarrega", "infPercurso", "infPercurso", "#",
+                                               "infMunDescarga", "infMunDescarga"}));
+    const pugi::xml_node carga = doc.child("ide").child("infMunCarrega");
+    EXPECT_STREQ(carga.child_value("cMunCarrega"), "3545803");
+    EXPECT_STREQ(carga.child_value("xMunCarrega"), "Santa Bárbara d'Oeste");
+    const pugi::xpath_node_set ufper = doc.select_nodes("/ide/infPercurso/UFPer");
+    ASSERT_EQ(ufper.size(), 2u);
+    EXPECT_STREQ(ufper[0].node().child_value(), "PR");
+    EXPECT_STREQ(ufper[1].node().child_value(), "SC");
+}
+
+} // namespace

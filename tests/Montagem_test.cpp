@@ -1,0 +1,107 @@
+// From the towns to the manifests: how a typed town is found, how the towns
+// split into manifests, and the route and km each one gets.
+
+#include "montagem/Montagem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Ufs(const TMontagem& m)
+{
+    std::vector<std::string> s;
+    for (const TManifestoMontado& x : m.Manifestos)
+        s.push_back(x.UFIni + ">" + x.UFFim);
+    return s;
+}
+
+TEST(Montagem, MunicipiosPorCodigoNomeOuNomeEUF)
+{
+    const struct {
+        const char* texto;
+        std::int32_t codigo; // 0: not found
+        std::size_t candidatos;
+    } casos[] = {
+        {"3550308", 3550308, 0},
+        {"  SAO   PAULO/sp ", 3550308, 0},
+        {"são paulo", 3550308, 0},
+        {"Mãe d'Água/PB", 2508703, 0},
+        {"Bom Jesus", 0, 5},          // five units have one
+        {"Bom Jesus/RS", 4302303, 0},
+        {"Bom Jesus/AM", 0, 0},       // none in that unit
+        {"Sao Paul", 0, 4},           // the names that begin so
+        {"Xyzzy", 0, 0},
+        {"1234567", 0, 0},
+    };
+    for (const auto& c : casos) {
+        const TMontagem m = Monta({c.texto}, {"Curitiba/PR"});
+        if (c.codigo) {
+            ASSERT_FALSE(m.Erro) << c.texto << ": " << m.Erro->Mensagem;
+            EXPECT_EQ(m.Manifestos.at(0).Carregamento.at(0).Codigo, c.codigo) << c.texto;
+        } else {
+            ASSERT_TRUE(m.Erro) << c.texto;
+            EXPECT_TRUE(m.Manifestos.empty());
+            EXPECT_EQ(m.Erro->Candidatos.size(), c.candidatos) << c.texto << ": " << m.Erro->Mensagem;
+            EXPECT_NE(m.Erro->Mensagem.find(c.texto), std::string::npos) << m.Erro->Mensagem;
+        }
+    }
+    const TMontagem ambiguo = Monta({"Porto Alegre/RS"}, {"Bom Jesus"});
+    ASSERT_TRUE(ambiguo.Erro);
+    EXPECT_NE(ambiguo.Erro->Mensagem.find("descarregamento ambíguo"), std::string::npos) << ambiguo.Erro->Mensagem;
+    EXPECT_NE(ambiguo.Erro->Mensagem.find("4302303 Bom Jesus (RS)"), std::string::npos) << ambiguo.Erro->Mensagem;
+    EXPECT_TRUE(Monta({"9999999"}, {"Curitiba/PR"}).Erro) << "the manifest begins in a unit";
+    EXPECT_TRUE(Monta({}, {"Curitiba/PR"}).Erro);
+}
+
+TEST(Montagem, UmManifestoPorUFDeCarregamentoEDeDescarregamento)
+{
+    // One loading town, unloading in three units: three manifests, each
+    // with its own towns in the order given.
+    const TMontagem tres = Monta({"Caxias do Sul/RS"}, {"Curitiba/PR", "Campinas/SP", "Londrina/PR", "Belo Horizonte/MG"});
+    ASSERT_FALSE(tres.Erro);
+    EXPECT_EQ(Ufs(tres), (std::vector<std::string>{"RS>PR", "RS>SP", "RS>MG"}));
+    ASSERT_EQ(tres.Manifestos[0].Descarregamento.size(), 2u);
+    EXPECT_EQ(tres.Manifestos[0].Descarregamento[1].Nome, "Londrina");
+    EXPECT_EQ(tres.Manifestos[0].Rota.Percurso, (TPercurso{"SC"}));
+    EXPECT_EQ(tres.Manifestos[1].Rota.Percurso, (TPercurso{"SC", "PR"}));
+    // Through each unloading town in order: Curitiba, then on to Londrina.
+    EXPECT_GT(*tres.Manifestos[0].Km, 700);
+    EXPECT_LT(*tres.Manifestos[0].Km, 1100);
+
+    // Loading towns in two units: two starting units.
+    const TMontagem dois = Monta({"Joinville/SC", "Porto Alegre/RS", "Blumenau/SC"}, {"3550308"});
+    ASSERT_FALSE(dois.Erro);
+    EXPECT_EQ(Ufs(dois), (std::vector<std::string>{"SC>SP", "RS>SP"}));
+    ASSERT_EQ(dois.Manifestos[0].Carregamento.size(), 2u);
+    EXPECT_EQ(dois.Manifestos[0].Carregamento[1].Codigo, 4202404);
+    EXPECT_EQ(dois.Manifestos[0].Rota.Percurso, (TPercurso{"PR"}));
+}
+
+TEST(Montagem, MesmaUFVizinhasEExterior)
+{
+    const TMontagem m = Monta({"Salvador/BA"}, {"Feira de Santana/BA", "Recife/PE", "Petrolina/PE", "exterior"});
+    ASSERT_FALSE(m.Erro);
+    ASSERT_EQ(Ufs(m), (std::vector<std::string>{"BA>BA", "BA>PE", "BA>EX"}));
+    const TManifestoMontado &mesma = m.Manifestos[0], &vizinha = m.Manifestos[1], &fora = m.Manifestos[2];
+    EXPECT_TRUE(mesma.Rota.Percurso.empty());
+    EXPECT_TRUE(mesma.Avisos.empty());
+    EXPECT_GT(*mesma.Km, 90);
+    EXPECT_LT(*mesma.Km, 140);
+    // Salvador to Recife by the coast, through SE and AL, which the route
+    // between neighbours cannot name; then on to Petrolina.
+    EXPECT_TRUE(vizinha.Rota.Percurso.empty());
+    EXPECT_EQ(vizinha.Rota.PorEstrada, (std::vector<std::string>{"SE", "AL"}));
+    ASSERT_EQ(vizinha.Avisos.size(), 1u);
+    EXPECT_EQ(vizinha.Avisos[0], "BA–PE: por estrada, o caminhão passa por SE e AL, que não se informa no percurso");
+    EXPECT_GT(*vizinha.Km, 1500);
+    EXPECT_EQ(fora.UFFim, "EX");
+    EXPECT_EQ(fora.Descarregamento.at(0).Codigo, kCodigoDoExterior);
+    EXPECT_FALSE(fora.Km);
+    EXPECT_TRUE(fora.Rota.Percurso.empty());
+    EXPECT_EQ(fora.Avisos.size(), 1u);
+}
+
+} // namespace
