@@ -8,6 +8,7 @@
 #include "catalog/Municipios.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
+#include "print/Montagem.h"
 #include "print/Sugestoes.h"
 #include "trip/JulgaPercurso.h"
 #include "trip/JulgaViagem.h"
@@ -137,6 +138,35 @@ TRV_API int TRV_CHAMADA trv_municipio(const char* codigo, char* out, std::size_t
         if (!m)
             return TRV_MUNICIPIO_DESCONHECIDO;
         return Copia(JsonDoMunicipio(*m), out, cap);
+    } catch (...) {
+        return CodigoDaExcecao(nullptr, 0);
+    }
+}
+
+TRV_API int TRV_CHAMADA trv_monta(const char* const* carregamento, std::size_t nc, const char* const* descarregamento,
+                                  std::size_t nd, char* out, std::size_t cap)
+{
+    if (!out && cap > 0)
+        return TRV_ARGUMENTO_INVALIDO;
+    if (cap > 0)
+        out[0] = '\0';
+    const auto lista = [](const char* const* itens, std::size_t n, std::vector<std::string>& saida) {
+        if (!itens || n == 0 || n > PTRDIFF_MAX / sizeof(const char*))
+            return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!itens[i])
+                return false;
+            saida.emplace_back(itens[i]);
+        }
+        return true;
+    };
+    try {
+        std::vector<std::string> cargas, descargas;
+        if (!lista(carregamento, nc, cargas) || !lista(descarregamento, nd, descargas))
+            return TRV_ARGUMENTO_INVALIDO;
+        const TMontagem m = Monta(cargas, descargas);
+        const int n = Copia(JsonDaMontagem(m), out, cap);
+        return m.Erro ? TRV_MUNICIPIO_NAO_ACHADO : n;
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }

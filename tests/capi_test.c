@@ -58,6 +58,8 @@ static void regras(void)
     }
 }
 
+static int utf8_valido(const char *s);
+
 static void siglas_e_argumentos(void)
 {
     char msg[64];
@@ -87,6 +89,25 @@ static void siglas_e_argumentos(void)
     CONFERE(trv_municipio("355030", msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "municipio of six digits");
     CONFERE(trv_municipio("35503O8", msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "municipio with a letter");
     CONFERE(trv_municipio(NULL, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "municipio NULL");
+    {
+        /* montar: the manifests, each list checked; a town that is none
+           is its own code, with the candidates in the answer. */
+        const char *cargas[] = {"Porto Alegre/RS"}, *descargas[] = {"Curitiba/PR", "3550308", "Bom Jesus"};
+        const char *nulo[] = {NULL};
+        char json[2048];
+        CONFERE(trv_monta(cargas, 1, descargas, 2, json, sizeof json) > 0
+                    && strstr(json, "{\"versao_saida\":1,\"manifestos\":[{\"ufIni\":\"RS\",\"ufFim\":\"PR\"") == json
+                    && strstr(json, "\"ufFim\":\"SP\"") != NULL && utf8_valido(json),
+                "monta: %s", json);
+        CONFERE(trv_monta(cargas, 1, descargas, 3, json, sizeof json) == TRV_MUNICIPIO_NAO_ACHADO
+                    && strstr(json, "\"candidatos\":[{\"codigo\":\"2201903\"") != NULL,
+                "monta ambiguous: %s", json);
+        CONFERE(trv_monta(cargas, 0, descargas, 1, json, sizeof json) == TRV_ARGUMENTO_INVALIDO && json[0] == '\0',
+                "monta with no loading town");
+        CONFERE(trv_monta(NULL, 1, descargas, 1, json, sizeof json) == TRV_ARGUMENTO_INVALIDO, "monta NULL list");
+        CONFERE(trv_monta(cargas, 1, nulo, 1, json, sizeof json) == TRV_ARGUMENTO_INVALIDO, "monta NULL town");
+        CONFERE(trv_monta(cargas, 1, descargas, 1, NULL, 3) == TRV_ARGUMENTO_INVALIDO, "monta NULL out with cap");
+    }
     {
         char json[128];
         CONFERE(trv_municipio("5101837", json, sizeof json) > 0 && strstr(json, "Boa Esperança do Norte\",\"uf\":\"MT\"") != NULL,

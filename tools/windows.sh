@@ -199,7 +199,7 @@ projeto() { # projeto ARCH roda|so-constroi
     cmake --build "$dir" -j"$jobs"
     [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
     # Exactly the interface, undecorated, leaves the DLL.
-    local exportados esperados=$'trv_avalia_mdfe\ntrv_municipio\ntrv_sugere\ntrv_verifica\ntrv_versao'
+    local exportados esperados=$'trv_avalia_mdfe\ntrv_monta\ntrv_municipio\ntrv_sugere\ntrv_verifica\ntrv_versao'
     exportados=$(objdump -p "$dir/capi/libtrevandor-percurso.dll" |
         awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[/ {print $NF} t && /^$/ {t=0}' | sort)
     if [ "$exportados" != "$esperados" ]; then

@@ -71,7 +71,7 @@ export interface Municipio {
 }
 
 export interface Trevandor {
-    /** "1.2.0" */
+    /** "1.3.0" */
     versao: string;
     /** The 27 units in catalog order, with their points on the window's map. */
     unidades: Array<{ sigla: string; x: number; y: number }>;

@@ -20,9 +20,9 @@
 #include <stddef.h>
 
 #define TRV_VERSAO_MAIOR 1
-#define TRV_VERSAO_MENOR 2
+#define TRV_VERSAO_MENOR 3
 #define TRV_VERSAO_REVISAO 0
-#define TRV_VERSAO "1.2.0"
+#define TRV_VERSAO "1.3.0"
 
 /* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
    elsewhere the platform's C convention. */
@@ -51,6 +51,7 @@
 #define TRV_RESPOSTA_GRANDE_DEMAIS (-4) /* the answer would not fit an int */
 #define TRV_FALHA_INTERNA (-5) /* anything else that went wrong inside */
 #define TRV_MUNICIPIO_DESCONHECIDO (-6) /* seven digits that the IBGE table has for no municipality */
+#define TRV_MUNICIPIO_NAO_ACHADO (-7) /* trv_monta: a town no municipality is, or several are (since 1.3) */
 
 /* The longest sentence of the eight rules, in bytes without the '\0' (rules
    2 and 3, with any two siglas); a `msg` of TRV_MAIOR_SENTENCA + 1 bytes holds any
@@ -118,7 +119,28 @@ TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void *bytes, size_t len, char *out
  */
 TRV_API int TRV_CHAMADA trv_municipio(const char *codigo, char *out, size_t cap);
 
-/* The library's version, "1.2.0"; static, never to be freed. */
+/*
+ * The manifests of one load, from its `nc` loading towns and `nd`
+ * unloading towns, as `trevandor-percurso montar --json` answers:
+ *   {"versao_saida":1,"manifestos":[{"ufIni":"RS","ufFim":"SP","carregamento":[{"codigo":"4314902",
+ *    "nome":"Porto Alegre","uf":"RS"}],"descarregamento":[...],"percurso":["SC","PR"],"km":1120,
+ *    "por_estrada":[],"avisos":[]},...],"dados_das_estradas":"2026-02-25"}
+ * One manifest per unit of loading and unit of unloading, each with the
+ * first route of the ranking between its first loading town and its first
+ * unloading town, and the km from the first loading town through each
+ * unloading town in order ("km":null for an unloading abroad, "ufFim":"EX").
+ * Each town is a seven-digit IBGE code, "Nome/UF" (case, accents and extra
+ * spaces ignored) or a name only one municipality has; abroad, "9999999".
+ * Same return convention as trv_sugere; TRV_ARGUMENTO_INVALIDO when a list
+ * is NULL or empty or holds a NULL; TRV_MUNICIPIO_NAO_ACHADO when a town is
+ * none, or several, with `out` holding, as far as it fits,
+ *   {"versao_saida":1,"erro":"Município de descarregamento ambíguo: ...","candidatos":[{"codigo":...},...]}
+ * (at most five candidates). Since version 1.3.
+ */
+TRV_API int TRV_CHAMADA trv_monta(const char *const *carregamento, size_t nc, const char *const *descarregamento,
+                                  size_t nd, char *out, size_t cap);
+
+/* The library's version, "1.3.0"; static, never to be freed. */
 TRV_API const char *TRV_CHAMADA trv_versao(void);
 
 #ifdef __cplusplus
