@@ -27,7 +27,13 @@ for a in "${siglas[@]}"; do
     done
 done >"$tmp/rotas"
 
-awk -v n="$arquivos" -v pasta="$pasta" 'BEGIN { srand(20261215) }
+# Each trip loads in the capital of its first unit and unloads in that of
+# its last, so that the towns agree with the units and the road estimate
+# between them runs, as it does for real documents.
+awk -v n="$arquivos" -v pasta="$pasta" 'BEGIN { srand(20261215)
+    split("AC 1200401 AL 2704302 AM 1302603 AP 1600303 BA 2927408 CE 2304400 DF 5300108 ES 3205309 GO 5208707 MA 2111300 MG 3106200 MS 5002704 MT 5103403 PA 1501402 PB 2507507 PE 2611606 PI 2211001 PR 4106902 RJ 3304557 RN 2408102 RO 1100205 RR 1400100 RS 4314902 SC 4205407 SE 2800308 SP 3550308 TO 1721000 EX 9999999", c, " ")
+    for (i = 1; i in c; i += 2) capital[c[i]] = c[i + 1]
+}
 { rota[NR] = $0 }
 END {
     for (i = 0; i < n; i++) {
@@ -42,10 +48,10 @@ END {
         chave = sprintf("4326129999999900019158001%09d1%08d0", i, i)
         printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" Id=\"MDFe%s\">\n", chave > arq
         printf "<ide><cUF>43</cUF><tpAmb>2</tpAmb><tpEmit>2</tpEmit><mod>58</mod><serie>1</serie><nMDF>%d</nMDF><cMDF>%08d</cMDF><cDV>0</cDV><modal>%s</modal><dhEmi>2026-12-15T08:00:00-03:00</dhEmi><tpEmis>1</tpEmis><procEmi>0</procEmi><verProc>bench</verProc><UFIni>%s</UFIni><UFFim>%s</UFFim>\n", i, i, modal, ini, fim > arq
-        printf "<infMunCarrega><cMunCarrega>4314902</cMunCarrega><xMunCarrega>MUNICIPIO DE CARGA</xMunCarrega></infMunCarrega>\n" > arq
+        printf "<infMunCarrega><cMunCarrega>%s</cMunCarrega><xMunCarrega>MUNICIPIO DE CARGA</xMunCarrega></infMunCarrega>\n", capital[ini] > arq
         for (j = 1; j <= k; j++) printf "<infPercurso><UFPer>%s</UFPer></infPercurso>", per[j] > arq
         printf "\n</ide><emit><CNPJ>99999999000191</CNPJ><IE>0000000000</IE><xNome>TRANSPORTADORA FICTICIA DE TESTE</xNome><enderEmit><xLgr>RUA DE TESTE</xLgr><nro>1</nro><cMun>4314902</cMun><xMun>MUNICIPIO</xMun><UF>RS</UF></enderEmit></emit>\n" > arq
-        printf "<infModal versaoModal=\"3.00\"><rodo><infANTT><RNTRC>00000000</RNTRC></infANTT><veicTracao><placa>AAA0A00</placa><tara>10000</tara><condutor><xNome>CONDUTOR FICTICIO</xNome><CPF>00000000000</CPF></condutor><tpRod>02</tpRod><tpCar>02</tpCar><UF>RS</UF></veicTracao></rodo></infModal>\n<infDoc><infMunDescarga><cMunDescarga>3550308</cMunDescarga><xMunDescarga>MUNICIPIO DE DESCARGA</xMunDescarga>\n" > arq
+        printf "<infModal versaoModal=\"3.00\"><rodo><infANTT><RNTRC>00000000</RNTRC></infANTT><veicTracao><placa>AAA0A00</placa><tara>10000</tara><condutor><xNome>CONDUTOR FICTICIO</xNome><CPF>00000000000</CPF></condutor><tpRod>02</tpRod><tpCar>02</tpCar><UF>RS</UF></veicTracao></rodo></infModal>\n<infDoc><infMunDescarga><cMunDescarga>%s</cMunDescarga><xMunDescarga>MUNICIPIO DE DESCARGA</xMunDescarga>\n", capital[fim] > arq
         for (j = 0; j < 60; j++) printf "<infNFe><chNFe>432612999999990001915500100000%04d1%08d</chNFe></infNFe>\n", j, i > arq
         printf "</infMunDescarga></infDoc><tot><qNFe>60</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot></infMDFe></MDFe>\n<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><chMDFe>%s</chMDFe><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe></mdfeProc>\n", chave > arq
         close(arq)

@@ -6,14 +6,6 @@
 
 #include <optional>
 
-std::string KmPorExtenso(int km)
-{
-    std::string s = std::to_string(km < 0 ? -km : km);
-    for (std::size_t i = s.size(); i > 3; i -= 3)
-        s.insert(i - 3, ".");
-    return km < 0 ? "-" + s : s;
-}
-
 std::string TrechoDaViagem(const std::string& S, const std::string& F)
 {
     return "de " + S + " para " + F;

@@ -25,8 +25,6 @@ std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, con
 // facts behind a warning about a border.
 void AcrescentaTravessia(std::string& saida, const TDivisaRodoviaria& divisa);
 
-// "3.560": km as Brazilians write them.
-std::string KmPorExtenso(int km);
 
 // "de RS para SC"
 std::string TrechoDaViagem(const std::string& S, const std::string& F);

@@ -345,6 +345,38 @@ TEST(Viagem, NomeDiferenteDoCodigoEhAvisoNaoProblema)
     EXPECT_EQ(j.Avisos[0].Municipio->Municipio, BuscaMunicipio(3303302));
 }
 
+// A route the borders accept but that runs far from the road between the
+// document's own towns is a notice; the answer itself never changes.
+TEST(Viagem, PercursoLongoEhAvisoNaoProblema)
+{
+    const struct {
+        const char* nome;
+        TViagem viagem;
+        const char* aviso; // nullptr: none
+    } casos[] = {
+        {"PortoAlegreACampoGrandePorMinasEGoias",
+         Viagem(1, "RS", "MS", {"SC", "PR", "SP", "MG", "GO"}, {"4314902"}, {"5002704"}),
+         "O percurso informado (SC PR SP MG GO) soma ≈ 2.496 km; pelo melhor caminho (SC PR) ≈ 1.590 km."},
+        {"PeloParana", Viagem(1, "RS", "MS", {"SC", "PR"}, {"4314902"}, {"5002704"}), nullptr},
+        {"PorSaoPauloPoucoMaisLongo", Viagem(1, "RS", "MS", {"SC", "PR", "SP"}, {"4314902"}, {"5002704"}), nullptr},
+        // A third longer, but not 300 km more: too short a trip to matter.
+        {"CurtoDemaisParaAvisar", Viagem(1, "GO", "SP", {"MG"}, {"5212253"}, {"3528205"}), nullptr},
+        // The towns outside their units say nothing about the road.
+        {"MunicipioForaDaUF", Viagem(1, "RS", "MS", {"SC", "PR", "SP", "MG", "GO"}, {"3550308"}, {"5002704"}), nullptr},
+    };
+    for (const auto& c : casos) {
+        const TVeredito j = JulgaViagem(c.viagem);
+        std::vector<std::string> longos;
+        for (const TAviso& a : j.Avisos)
+            if (std::string(a.Tipo) == "percurso_longo")
+                longos.push_back(a.Mensagem.Exata);
+        EXPECT_EQ(longos, c.aviso ? std::vector<std::string>{c.aviso} : std::vector<std::string>{}) << c.nome;
+        if (std::string(c.nome) != "MunicipioForaDaUF") {
+            EXPECT_EQ(j.Resultado, TResultado::Valido) << c.nome;
+        }
+    }
+}
+
 TEST(Viagem, CadaRegraListaNoMaximoVinteECincoEContaORestante)
 {
     // 40 unloading municipalities of SP for a trip to RJ, each given twice.

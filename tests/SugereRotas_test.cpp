@@ -158,7 +158,7 @@ TEST(SugereRotas, EntreMunicipiosAsMesmasPropriedades)
         SCOPED_TRACE(std::string(x.Nome) + "/" + S + " -> " + y.Nome + "/" + F);
         const std::vector<TRota> r = SugereRotasEntre(pa, S, pb, F);
         ConfereLista(r, S, F);
-        EXPECT_LE(MenorKmEntre(pa, S, pb, F), r.front().Km + 0.5);
+        EXPECT_LE(MenorKmEntre(pa, S, pb, F, r.front().Pior), r.front().Km + 0.5);
         EXPECT_EQ(AvaliaRotaEntre(pa, S, pb, F, r.front().Percurso).Km, r.front().Km);
     }
 }

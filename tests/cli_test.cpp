@@ -564,6 +564,21 @@ TEST(ProgramaJson, AvisoDaTravessiaSemEstrada)
     EXPECT_EQ(r.codigo, 0);
 }
 
+// Valid by the rules, far longer than the road between its own towns: a
+// notice beside the same answer and the same exit code.
+TEST(ProgramaJson, AvisoDePercursoLongo)
+{
+    const Execucao r = Executa({"xml", "--json", "percurso-longo.xml"});
+    EXPECT_EQ(
+        r.saida,
+        R"j({"versao_saida":1,"arquivo":"percurso-longo.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000061000000060","ufIni":"RS","ufFim":"MS","percurso":["SC","PR","SP","MG","GO"],"modal":1,"problemas":[],"avisos":[{"aviso":"percurso_longo","mensagem":"O percurso informado (SC PR SP MG GO) soma ≈ 2.496 km; pelo melhor caminho (SC PR) ≈ 1.590 km."}]})j"
+        "\n");
+    EXPECT_EQ(r.codigo, 0);
+    const Execucao texto = Executa({"xml", "percurso-longo.xml"});
+    EXPECT_EQ(texto.saida, "percurso-longo.xml: O Percurso informado é VÁLIDO !\n");
+    EXPECT_EQ(texto.codigo, 0);
+}
+
 // A road MDF-e with any text in its fields, loading and unloading in the
 // units given (Porto Alegre, Florianópolis, Curitiba, São Paulo).
 std::string MdfeCom(const std::string& ini, const std::string& fim, const std::string& percurso,

@@ -2,6 +2,7 @@
 
 #include "catalog/uUFClass.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -48,6 +49,17 @@ const TCapital& CapitalDaUF(std::size_t uf)
 double FatorRodoviario(std::size_t uf)
 {
     return kFatoresRodoviarios[uf].Fator;
+}
+
+double MenorFatorRodoviario()
+{
+    static const double menor = [] {
+        double m = kFatoresRodoviarios[0].Fator;
+        for (std::size_t u = 1; u < kN; ++u)
+            m = std::min(m, kFatoresRodoviarios[u].Fator);
+        return m;
+    }();
+    return menor;
 }
 
 double DistanciaKm(TPontoGeografico a, TPontoGeografico b)

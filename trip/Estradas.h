@@ -49,8 +49,10 @@ struct TFatorRodoviario {
     double Fator;
 };
 
-// The road factor of the unit at a catalog position.
+// The road factor of the unit at a catalog position, and the least of all:
+// no estimate between two places is below their distance times it.
 double FatorRodoviario(std::size_t uf);
+double MenorFatorRodoviario();
 
 // The capital of the unit at a catalog position.
 const TCapital& CapitalDaUF(std::size_t uf);

@@ -2,10 +2,13 @@
 
 #include "catalog/CodigosIbge.h"
 #include "catalog/uUFClass.h"
+#include "catalog/Municipios.h"
 #include "trip/JulgaPercurso.h"
+#include "trip/SugereRotas.h"
 #include "window/VerificaPercurso.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -204,6 +207,62 @@ std::optional<TMensagem> SemViagem(const TViagem& v)
     return std::nullopt;
 }
 
+// The seat of a municipality the document names, when it lies in that unit.
+std::optional<TPontoGeografico> SedeNaUF(const TMunicipioDoDocumento& m, const std::string& uf)
+{
+    const std::optional<TMunicipio> municipio = BuscaMunicipio(m.Codigo);
+    if (!municipio || uf != SiglaDoMunicipio(*municipio))
+        return std::nullopt;
+    const std::optional<TCoordenada> sede = SedeDoMunicipio(municipio->Codigo);
+    return sede ? std::optional<TPontoGeografico>({sede->Latitude, sede->Longitude}) : std::nullopt;
+}
+
+std::string Siglas(const TPercurso& percurso)
+{
+    std::string s;
+    for (const std::string& uf : percurso)
+        s += (s.empty() ? "" : " ") + uf;
+    return s.empty() ? "nenhuma UF" : s;
+}
+
+// A route the borders accept that runs far from the road between the
+// document's own towns (its first loading town, then each unloading town):
+// a notice, never a problem. Most documents are settled by a bound from
+// the straight line, without a search.
+void PercursoLongo(const TViagem& v, TVeredito& j)
+{
+    constexpr double kVezes = 1.3, kKmAMais = 300;
+    // With no route (one unit, or neighbours) the rules leave no other.
+    if (v.Percurso.empty() || v.MunicipiosCarregamento.empty())
+        return;
+    const std::optional<TPontoGeografico> origem = SedeNaUF(v.MunicipiosCarregamento.front(), v.UFIni);
+    std::vector<TPontoGeografico> destinos;
+    for (const TMunicipioDoDocumento& m : v.MunicipiosDescarregamento)
+        if (const std::optional<TPontoGeografico> p = SedeNaUF(m, v.UFFim))
+            destinos.push_back(*p);
+    if (!origem || destinos.empty())
+        return;
+    double entreDescargas = 0;
+    for (std::size_t i = 1; i < destinos.size(); ++i)
+        entreDescargas += DistanciaKm(destinos[i - 1], destinos[i]) * FatorRodoviario(*PosicaoNoCatalogo(v.UFFim));
+    const TRota declarada = AvaliaRotaEntre(*origem, v.UFIni, destinos[0], v.UFFim, v.Percurso);
+    const double km = declarada.Km + entreDescargas;
+    const auto longo = [&](double melhor) { return km > kVezes * melhor && km - melhor > kKmAMais; };
+    // The best route ranks in the declared one's group or a better one.
+    if (!longo(DistanciaKm(*origem, destinos[0]) * MenorFatorRodoviario() + entreDescargas)
+        || !longo(MenorKmEntre(*origem, v.UFIni, destinos[0], v.UFFim, declarada.Pior) + entreDescargas))
+        return;
+    const TRota melhor = SugereRotasEntre(*origem, v.UFIni, destinos[0], v.UFFim).front();
+    const double kmMelhor = melhor.Km + entreDescargas;
+    if (longo(kmMelhor))
+        j.Avisos.push_back({"percurso_longo",
+                            TMensagem("O percurso informado (" + Siglas(v.Percurso) + ") soma ≈ "
+                                      + KmPorExtenso(static_cast<int>(std::lround(km))) + " km; pelo melhor caminho ("
+                                      + Siglas(melhor.Percurso) + ") ≈ "
+                                      + KmPorExtenso(static_cast<int>(std::lround(kmMelhor))) + " km."),
+                            std::nullopt, nullptr});
+}
+
 // The route, by road only, within the country, and only a route the layout
 // admits: the rules on part of a longer one would answer about another
 // trip. Why it was not checked, when it was not.
@@ -215,8 +274,12 @@ std::optional<std::string> Percurso(const TViagem& v, TVeredito& j, TLista& prob
     if (v.UFIni == kExterior || v.UFFim == kExterior)
         return std::string("viagem de ou para o exterior (UF EX): não há divisas a verificar");
     // Its one problem comes first, as the list is still empty.
-    if (v.InfPercurso <= kMaximoInfPercurso)
-        problemas.Conta(TRegra::Percurso, !AplicaRegrasDoPercurso(v.UFIni, v.UFFim, v.Percurso, j));
+    if (v.InfPercurso <= kMaximoInfPercurso) {
+        const bool valido = AplicaRegrasDoPercurso(v.UFIni, v.UFFim, v.Percurso, j);
+        problemas.Conta(TRegra::Percurso, !valido);
+        if (valido)
+            PercursoLongo(v, j);
+    }
     return std::nullopt;
 }
 

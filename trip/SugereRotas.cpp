@@ -192,10 +192,11 @@ TExtremos EntreCapitais(std::size_t inicio, std::size_t fim)
     return e;
 }
 
-TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico b, std::size_t fim)
+// The bounds only a search needs; the estimate of one route does without.
+TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico b, std::size_t fim, bool paraBuscar)
 {
     TExtremos e{inicio, fim, a, b, AosPontos(inicio, a), AosPontos(fim, b), {}};
-    for (int g = 0; g < 3; ++g)
+    for (int g = 0; paraBuscar && g < 3; ++g)
         e.Resto[static_cast<std::size_t>(g)] = std::make_shared<const TResto>(Restante(fim, e.AoFim, g));
     return e;
 }
@@ -532,23 +533,29 @@ std::vector<TRota> SugereRotasEntre(TPontoGeografico a, const std::string& S, TP
     const std::optional<std::size_t> inicio = PosicaoNoCatalogo(S), fim = PosicaoNoCatalogo(F);
     if (!inicio || !fim)
         return {};
-    return Sugere(EntreLugares(a, *inicio, b, *fim), S, F, false);
+    return Sugere(EntreLugares(a, *inicio, b, *fim, true), S, F, false);
 }
 
 TRota AvaliaRotaEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
                       const TPercurso& percurso)
 {
-    return Avalia(EntreLugares(a, *PosicaoNoCatalogo(S), b, *PosicaoNoCatalogo(F)), S, F, percurso, false);
+    const std::size_t inicio = *PosicaoNoCatalogo(S), fim = *PosicaoNoCatalogo(F);
+    const bool vizinhas = percurso.empty() && DivisaRodoviaria(inicio, fim); // may search the road around
+    return Avalia(EntreLugares(a, inicio, b, fim, vizinhas), S, F, percurso, false);
 }
 
-double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F)
+double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F, TLigacao pior)
 {
     const std::size_t inicio = *PosicaoNoCatalogo(S), fim = *PosicaoNoCatalogo(F);
     if (inicio == fim)
         return DistanciaKm(a, b) * FatorRodoviario(inicio);
+    const int g = Grupo(pior);
     TExtremos e{inicio, fim, a, b, AosPontos(inicio, a), AosPontos(fim, b), {}};
-    e.Resto[0] = e.Resto[1] = e.Resto[2] = std::make_shared<const TResto>(Restante(fim, e.AoFim, 2));
-    return MelhoresPorGrupo(e)[2]; // any group: the least of all
+    e.Resto[static_cast<std::size_t>(g)] = std::make_shared<const TResto>(Restante(fim, e.AoFim, g));
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!e.Resto[k])
+            e.Resto[k] = e.Resto[static_cast<std::size_t>(g)];
+    return MelhoresPorGrupo(e)[static_cast<std::size_t>(g)];
 }
 
 std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const std::string& F,
@@ -569,6 +576,14 @@ std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const 
         avisos.push_back(std::move(a));
     }
     return avisos;
+}
+
+std::string KmPorExtenso(int km)
+{
+    std::string s = std::to_string(km < 0 ? -km : km);
+    for (std::size_t i = s.size(); i > 3; i -= 3)
+        s.insert(i - 3, ".");
+    return km < 0 ? "-" + s : s;
 }
 
 std::string FraseDeAtencao(const std::vector<std::string>& avisos)

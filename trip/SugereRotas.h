@@ -52,9 +52,12 @@ std::vector<TRota> SugereRotasEntre(TPontoGeografico a, const std::string& S, TP
 TRota AvaliaRotaEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
                       const TPercurso& percurso);
 
-// The fewest km any route from a in S to b in F can take, by any road: a
-// quick bound, never above the best route's estimate.
-double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F);
+// The fewest km any route from a in S to b in F can take whose crossings
+// are no worse than `pior`'s group: a quick bound, never above the estimate
+// of the best such route, nor, for a route of that group, of the first one
+// SugereRotasEntre offers.
+double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
+                    TLigacao pior = TLigacao::SemLigacao);
 
 // The crossings of a trip that have no road or only a barge, each with its
 // warning; for neighbours, also which units a truck crosses by road instead,
@@ -64,6 +67,9 @@ std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const 
 
 // "por estrada, o caminhão passa por SE e AL, que não se informa no percurso"
 std::string FraseDePorEstrada(const std::vector<std::string>& unidades);
+
+// "3.560": km as Brazilians write them.
+std::string KmPorExtenso(int km);
 
 // Warnings as one sentence beside an answer, "Atenção: A; B."; empty when
 // there are none.

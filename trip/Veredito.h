@@ -52,7 +52,7 @@ struct TProblema {
 
 // Not a rejection: something the person at the desk should look at.
 struct TAviso {
-    const char* Tipo = ""; // "nome_do_municipio", "travessia_sem_estrada", "travessia_por_balsa"
+    const char* Tipo = ""; // "nome_do_municipio", "travessia_sem_estrada", "travessia_por_balsa", "percurso_longo"
     TMensagem Mensagem;
     std::optional<TMunicipioCitado> Municipio;
     const TDivisaRodoviaria* Divisa = nullptr; // the border a truck cannot cross by road
