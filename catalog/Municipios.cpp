@@ -270,3 +270,17 @@ TBuscaPorNome BuscaMunicipioPorNome(std::string_view texto)
             r.Candidatos.push_back(MunicipioNaPosicao(i->second));
     return r;
 }
+
+std::vector<TMunicipio> MunicipiosQueComecamCom(std::string_view texto, std::size_t maximo)
+{
+    std::vector<TMunicipio> r;
+    const std::string chave = ChaveDoNome(texto);
+    if (chave.empty())
+        return r;
+    const auto& indice = IndiceDeNomes();
+    for (auto i = std::lower_bound(indice.begin(), indice.end(), chave,
+                                   [](const auto& x, const std::string& c) { return x.first < c; });
+         i != indice.end() && r.size() < maximo && i->first.compare(0, chave.size(), chave) == 0; ++i)
+        r.push_back(MunicipioNaPosicao(i->second));
+    return r;
+}

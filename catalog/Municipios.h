@@ -57,6 +57,11 @@ struct TBuscaPorNome {
 };
 TBuscaPorNome BuscaMunicipioPorNome(std::string_view texto);
 
+// What a person may mean while typing: the municipalities whose names begin
+// as the text does (compared as names are), in the order of their names, at
+// most `maximo`; none for an empty text.
+std::vector<TMunicipio> MunicipiosQueComecamCom(std::string_view texto, std::size_t maximo);
+
 // The name as names are compared: lower case, no accents, single blanks,
 // typographic apostrophes and hyphens plain ("São  Paulo" gives "sao
 // paulo"); empty for a name longer than any municipality's.

@@ -42,25 +42,30 @@ std::string TextoDaMontagem(const TMontagem& m)
     if (m.Erro)
         return m.Erro->Mensagem + '\n';
     std::string s;
-    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
-        const TManifestoMontado& x = m.Manifestos[i];
-        s += (i ? "\n" : "") + Titulo(m, i);
-        if (x.Km)
-            s += " · ≈ " + KmPorExtenso(*x.Km) + " km";
-        s += "\n  Carregamento: " + Locais(x.Carregamento) + "\n  Descarregamento: " + Locais(x.Descarregamento)
-            + "\n  Percurso: ";
-        if (!x.Rota.Percurso.empty()) {
-            for (std::size_t k = 0; k < x.Rota.Percurso.size(); ++k)
-                s += (k ? " " : "") + x.Rota.Percurso[k];
-        } else {
-            s += x.UFFim == "EX"      ? "nenhum (descarregamento no exterior)"
-                 : x.UFIni == x.UFFim ? "nenhum (a mesma UF)"
-                                      : "nenhum (UFs vizinhas)";
-        }
-        s += '\n';
-        if (!x.Avisos.empty())
-            s += "  " + FraseDeAtencao(x.Avisos) + '\n';
+    for (std::size_t i = 0; i < m.Manifestos.size(); ++i)
+        s += (i ? "\n" : "") + TextoDoManifesto(m, i);
+    return s;
+}
+
+std::string TextoDoManifesto(const TMontagem& m, std::size_t i)
+{
+    const TManifestoMontado& x = m.Manifestos[i];
+    std::string s = Titulo(m, i);
+    if (x.Km)
+        s += " · ≈ " + KmPorExtenso(*x.Km) + " km";
+    s += "\n  Carregamento: " + Locais(x.Carregamento) + "\n  Descarregamento: " + Locais(x.Descarregamento)
+        + "\n  Percurso: ";
+    if (!x.Rota.Percurso.empty()) {
+        for (std::size_t k = 0; k < x.Rota.Percurso.size(); ++k)
+            s += (k ? " " : "") + x.Rota.Percurso[k];
+    } else {
+        s += x.UFFim == "EX"      ? "nenhum (descarregamento no exterior)"
+             : x.UFIni == x.UFFim ? "nenhum (a mesma UF)"
+                                  : "nenhum (UFs vizinhas)";
     }
+    s += '\n';
+    if (!x.Avisos.empty())
+        s += "  " + FraseDeAtencao(x.Avisos) + '\n';
     return s;
 }
 

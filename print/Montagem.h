@@ -11,6 +11,7 @@
 // "MDF-e 1 de 3: RS → SP · ≈ 1.120 km", then the towns, the route and the
 // warnings, a blank line between manifests.
 std::string TextoDaMontagem(const TMontagem& m);
+std::string TextoDoManifesto(const TMontagem& m, std::size_t i); // one block
 
 // {"versao_saida":1,"manifestos":[...],"dados_das_estradas":"..."}, or, for
 // a town not found, {"versao_saida":1,"erro":"...","candidatos":[...]}.
@@ -21,3 +22,4 @@ std::string JsonDaMontagem(const TMontagem& m);
 // infMunDescarga elements for `infDoc`; well formed once wrapped in one
 // element.
 std::string XmlDaMontagem(const TMontagem& m);
+std::string XmlDoManifesto(const TMontagem& m, std::size_t i); // one manifest's part

@@ -135,4 +135,8 @@ TEST(Municipios, BuscaPorNome)
         EXPECT_EQ(candidatos, c.candidatos) << c.texto;
     }
     EXPECT_EQ(ChaveDoNome("  Olho d’Água  das   Cunhãs"), "olho d'agua das cunhas");
+    // While typing: the names that begin so, in the order of the names.
+    EXPECT_EQ(codigos(MunicipiosQueComecamCom("porto aleg", 10)), (std::vector<std::int32_t>{4314902, 5106778, 2208551, 1718006}));
+    EXPECT_EQ(MunicipiosQueComecamCom("s", 7).size(), 7u);
+    EXPECT_TRUE(MunicipiosQueComecamCom("  ", 7).empty());
 }

@@ -698,7 +698,7 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     QStringList nomes;
     for (int i = 0; i < acessivel->childCount(); ++i)
         nomes << acessivel->child(i)->text(QAccessible::Name);
-    const QString recomendado = QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 3.886 km (recomendado)");
+    const QString recomendado = QString::fromUtf8("SC → PR → MS → MT → RO · ≈ 4.266 km (recomendado)");
     EXPECT_TRUE(nomes.contains(recomendado)) << nomes.join('|').toStdString();
     // Ranked by road: Rondônia first; Amazonas, with no road from Mato Grosso,
     // last and saying why.
@@ -707,13 +707,13 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     EXPECT_EQ(entradas[0]->text(), recomendado);
     EXPECT_TRUE(entradas[0]->font().bold());
     EXPECT_FALSE(entradas[1]->font().bold());
-    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → MS → MT → RO · ≈ 3.909 km"));
+    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 4.217 km"));
     // Whole where the screen has room; else shrunk to its borders, and
     // whole in the pointer's hint.
     const QString am = entradas.back()->text();
-    EXPECT_TRUE(am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.363 km · AM–MT: sem ligação por estrada · "
+    EXPECT_TRUE(am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.634 km · AM–MT: sem ligação por estrada · "
                                         "AC–AM: BR-317 com trechos de terra")
-                || am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.363 km · ⚠ AM–MT, AC–AM"))
+                || am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.634 km · ⚠ AM–MT, AC–AM"))
         << am.toStdString();
     EXPECT_TRUE(entradas.back()->toolTip().contains(QString::fromUtf8("AM–MT: sem ligação por estrada; ")));
     EXPECT_LE(entradas.size(), 7);
@@ -729,8 +729,8 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     // The route list was empty: no question.
     const Janela::Caixa caixa = Janela::Responde([&] { Janela::EscolheComOMouse(menu, entradas[1]); }, "&Não");
     EXPECT_FALSE(caixa.apareceu);
-    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR", "MS", "MT", "RO"}));
-    EXPECT_EQ(j.Marcadas(), QStringList({"MS", "MT", "PR", "RO", "SC"}));
+    EXPECT_EQ(j.ItensDaRota(), QStringList({"SC", "PR", "SP", "MS", "MT", "RO"}));
+    EXPECT_EQ(j.Marcadas(), QStringList({"MS", "MT", "PR", "RO", "SC", "SP"}));
     EXPECT_TRUE(MesmaImagem(j.Mapa()->Picture().Bitmap(), j.form->Original().Bitmap()));
     EXPECT_EQ(cliques.count(), 0);
     EXPECT_EQ(j.Inicio()->currentText(), "RS");

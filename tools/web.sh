@@ -66,7 +66,7 @@ testa | mede)
     if [ "$modo" = testa ]; then
         # The npm package installed as a user installs it, from its tarball
         # alone (no registry), and its example run there.
-        tarball=$(ls "$raiz"/build-web/web/trevandor-percurso-*.tgz)
+        tarball=$(ls -t "$raiz"/build-web/web/trevandor-percurso-*.tgz | head -n 1) # the newest: an older version may lie beside it
         instalado=$(mktemp -d)
         trap 'rm -rf "$instalado"' EXIT
         (cd "$instalado" && npm init -y >/dev/null && npm install --no-audit --no-fund --offline "$tarball" >/dev/null)

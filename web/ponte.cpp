@@ -4,12 +4,14 @@
 
 #include "abertos/Carteira.h"
 #include "abertos/Datas.h"
+#include "catalog/Municipios.h"
 #include "catalog/uUFClass.h"
 #include "mdfe/DocumentoFiscal.h"
 #include "mdfe/JulgaMdfe.h"
 #include "print/Abertos.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
+#include "print/Montagem.h"
 #include "print/OrdemDosCaminhos.h"
 #include "print/Resumo.h"
 #include "print/Sugestoes.h"
@@ -116,6 +118,43 @@ EMSCRIPTEN_KEEPALIVE int trv_web_avalia(const void* bytes, std::size_t len, char
     AcrescentaTextoJson(s, ViagemEmTexto(j.Leitura));
     AcrescentaChave(s, "documento");
     return Copia(s + JsonDoDocumento(&j.Leitura, j.Veredito) + "}", out, cap);
+}
+
+// While a town is typed: ["Porto Alegre/RS",…], at most ten, from the
+// module's own table.
+EMSCRIPTEN_KEEPALIVE int trv_web_municipios(const char* texto, char* out, std::size_t cap)
+{
+    std::vector<std::string> nomes;
+    for (const TMunicipio& m : MunicipiosQueComecamCom(texto ? texto : "", 10))
+        nomes.push_back(std::string(m.Nome) + "/" + SiglaDoMunicipio(m));
+    std::string s;
+    AcrescentaListaJson(s, nomes);
+    return Copia(s, out, cap);
+}
+
+// The manifests from the towns, each as `montar` prints it and its XML as
+// `montar --xml` does: {"manifestos":[{"texto":"MDF-e 1 de 2: …","xml":"<!-- … -->…"},…]},
+// or {"erro":"…"} for a town that is none, or several.
+EMSCRIPTEN_KEEPALIVE int trv_web_monta(const char* const* cargas, std::size_t nc, const char* const* descargas,
+                                       std::size_t nd, char* out, std::size_t cap)
+{
+    const TMontagem m = Monta(std::vector<std::string>(cargas, cargas + nc),
+                              std::vector<std::string>(descargas, descargas + nd));
+    std::string s;
+    if (m.Erro) {
+        s = "{\"erro\":";
+        AcrescentaTextoJson(s, m.Erro->Mensagem);
+        return Copia(s + "}", out, cap);
+    }
+    s = "{\"manifestos\":[";
+    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
+        s += i ? ",{\"texto\":" : "{\"texto\":";
+        AcrescentaTextoJson(s, TextoDoManifesto(m, i));
+        AcrescentaChave(s, "xml");
+        AcrescentaTextoJson(s, XmlDoManifesto(m, i));
+        s += '}';
+    }
+    return Copia(s + "]}", out, cap);
 }
 
 // The summary line of a batch, as the program writes it.

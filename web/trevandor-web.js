@@ -42,6 +42,17 @@ export async function carregaTrevandor() {
     const falha = (codigo) => ({ versao_saida: 1, resultado: 'erro',
                                  mensagem: `${FALHAS[codigo] || 'falha'} no módulo (código ${codigo})` });
     const TRV_MAIOR_MENSAGEM = 661;
+    // chama(vector, n) with the strings in the module's memory.
+    const comLista = (lista, chama) => {
+        const ponteiros = lista.map(texto);
+        const vetor = m._malloc(4 * Math.max(lista.length, 1));
+        try {
+            ponteiros.forEach((p, i) => m.HEAPU32[(vetor >> 2) + i] = p);
+            return chama(vetor, lista.length);
+        } finally {
+            [...ponteiros, vetor].forEach((p) => m._free(p));
+        }
+    };
     // chama(ini, fim, vector, n) with the siglas in the module's memory.
     const comPercurso = (ini, fim, percurso, chama) => {
         const ponteiros = [texto(ini), texto(fim), ...percurso.map(texto)];
@@ -89,6 +100,22 @@ export async function carregaTrevandor() {
                 m._free(i);
                 m._free(f);
             }
+        },
+        // While a town is typed: ["Porto Alegre/RS", …], at most ten.
+        municipiosQueComecamCom(prefixo) {
+            const t = texto(prefixo);
+            try {
+                return JSON.parse(resposta((p, cap) => m._trv_web_municipios(t, p, cap)).texto);
+            } finally {
+                m._free(t);
+            }
+        },
+        // The manifests from the towns, as `montar` and `montar --xml` print
+        // each: {manifestos: [{texto, xml}]}, or {erro} for a town that is
+        // none, or several.
+        montaNaPagina(cargas, descargas) {
+            return comLista(cargas, (c, nc) => comLista(descargas, (d, nd) =>
+                JSON.parse(resposta((p, cap) => m._trv_web_monta(c, nc, d, nd, p, cap)).texto)));
         },
         // A row's answer, as JSON text: {frase, viagem, documento}.
         avaliaNaPagina(bytes) {
@@ -188,6 +215,18 @@ export async function carregaTrevandor() {
         // The same, for the XML as bytes or as text (sent as UTF-8).
         avaliaMdfe(xml) {
             return this.avalia(typeof xml === 'string' ? new TextEncoder().encode(xml) : xml);
+        },
+
+        // As `trevandor-percurso montar --json`: {manifestos, dados_das_estradas},
+        // or, for a town that is none or several, {erro, candidatos}; null when
+        // a list is empty.
+        monta(carregamento, descarregamento) {
+            return comLista(carregamento, (c, nc) => comLista(descarregamento, (d, nd) => {
+                const r = resposta((p, cap) => m._trv_monta(c, nc, d, nd, p, cap));
+                if (r.codigo === -7) // the answer names the town and its candidates
+                    return JSON.parse(m.UTF8ToString(area));
+                return r.texto === undefined ? null : JSON.parse(r.texto);
+            }));
         },
 
         // {versao_saida, codigo, nome, uf} of a seven-digit IBGE code; null

@@ -70,6 +70,37 @@ export interface Municipio {
     uf: string;
 }
 
+export interface MunicipioDaMontagem {
+    codigo: string;
+    nome: string;
+    uf: string;
+}
+
+/** As `trevandor-percurso montar --json`. */
+export interface Montagem {
+    versao_saida: number;
+    manifestos: Array<{
+        ufIni: string;
+        /** "EX" for an unloading abroad. */
+        ufFim: string;
+        carregamento: MunicipioDaMontagem[];
+        descarregamento: MunicipioDaMontagem[];
+        percurso: string[];
+        /** null abroad. */
+        km: number | null;
+        por_estrada: string[];
+        avisos: string[];
+    }>;
+    dados_das_estradas: string;
+}
+
+/** A town that is none, or that several are: at most five candidates. */
+export interface MunicipioNaoAchado {
+    versao_saida: number;
+    erro: string;
+    candidatos: MunicipioDaMontagem[];
+}
+
 export interface Trevandor {
     /** "1.3.0" */
     versao: string;
@@ -82,6 +113,14 @@ export interface Trevandor {
     avaliaMdfe(xml: Uint8Array | string): AvaliacaoMdfe;
     /** null when the code is not seven digits or names no municipality. */
     municipio(codigo: string): Municipio | null;
+    /**
+     * The manifests of one load from its towns (IBGE code, "Nome/UF" or a
+     * name only one municipality has; abroad, "9999999"); null when a list
+     * is empty.
+     */
+    monta(carregamento: string[], descarregamento: string[]): Montagem | MunicipioNaoAchado | null;
+    /** While a town is typed: "Nome/UF" of those whose names begin so, at most ten. */
+    municipiosQueComecamCom(texto: string): string[];
 
     /** The page's answers, written as the program and the window write them. */
     verificaNaPagina(ini: string, fim: string, percurso: string[]): Verificacao & { avisos: string };
@@ -92,6 +131,8 @@ export interface Trevandor {
     };
     /** JSON text: {frase, viagem, documento}. */
     avaliaNaPagina(bytes: Uint8Array): string;
+    /** Each manifest as `montar` and `montar --xml` print it, or the error. */
+    montaNaPagina(carregamento: string[], descarregamento: string[]): { manifestos: Array<{ texto: string; xml: string }> } | { erro: string };
     resumo(contagem: { valido?: number; invalido?: number; nao_verificado?: number; erro?: number }): string;
     antes(a: string, b: string): boolean;
 

@@ -34,6 +34,14 @@ test('the installed package answers as the program does', async () => {
         assert.deepEqual(trv.avaliaMdfe(readFileSync(path.join(FIXTURES, f))), esperado, f);
     }
     assert.deepEqual(trv.municipio('3550308'), { versao_saida: 1, codigo: '3550308', nome: 'São Paulo', uf: 'SP' });
+    for (const [cargas, descargas] of [[['caxias do sul/rs'], ['Curitiba', '3550308', 'Londrina/PR', '9999999']],
+                                       [['Salvador/BA', '2910800'], ['Recife/PE', 'Vitória da Conquista/BA']]]) {
+        const args = [...cargas.flatMap((c) => ['-c', c]), ...descargas.flatMap((d) => ['-d', d])];
+        assert.deepEqual(trv.monta(cargas, descargas), JSON.parse(programa(['montar', '--json', ...args])));
+    }
+    const ambiguo = trv.monta(['Porto Alegre/RS'], ['Bom Jesus']);
+    assert.equal(ambiguo.candidatos.length, 5);
+    assert.equal(trv.monta([], ['Curitiba']), null);
     assert.equal(trv.municipio('1234567'), null);
 });
 

@@ -155,8 +155,9 @@ test('a suggestion picked fills the route, best by road first', async () => {
     await pagina.click('#sugerir');
     assert.equal(await pagina.textContent('#titulo-sugestoes'), 'Percursos sugeridos de RS para AC');
     const entradas = await pagina.locator('#lista-sugestoes button').allTextContents();
-    assert.equal(entradas[0], 'SC → PR → SP → MS → MT → RO · ≈ 3.886 km (recomendado)');
-    assert.match(entradas.at(-1), /^SC → PR → MS → MT → AM · ≈ 4\.363 km · AM–MT: sem ligação por estrada/);
+    // Fewer units unless clearly shorter: through SP is only 1 % shorter.
+    assert.equal(entradas[0], 'SC → PR → MS → MT → RO · ≈ 4.266 km (recomendado)');
+    assert.match(entradas.at(-1), /^SC → PR → MS → MT → AM · ≈ 4\.634 km · AM–MT: sem ligação por estrada/);
     const nativo = JSON.parse(execFileSync(PROGRAMA, ['sugerir', '--json', 'RS', 'AC'], { encoding: 'utf8' }));
     assert.equal(entradas.length, nativo.rotas.length);
     await pagina.click('#lista-sugestoes li:nth-child(2) button');
@@ -335,6 +336,55 @@ test('a carrier\'s folder dropped: the open manifests, oldest first, as the prog
     await pagina.fill('#abertos-data', '2026-12-06');
     await pagina.waitForSelector('body[data-abertos]', { timeout: ESPERA });
     await confere('2026-12-06');
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
+test('the manifests from the towns: each block and its XML as `montar` prints them, the XML copied', async () => {
+    const cargas = ['caxias do sul/rs'], descargas = ['Curitiba', '3550308', 'Londrina/PR', '9999999'];
+    const args = [...cargas.flatMap((c) => ['-c', c]), ...descargas.flatMap((d) => ['-d', d])];
+    const texto = execFileSync(PROGRAMA, ['montar', ...args], { encoding: 'utf8' });
+    const xml = execFileSync(PROGRAMA, ['montar', '--xml', ...args], { encoding: 'utf8' });
+    const { contexto, pagina, erros } = await abre();
+    await contexto.grantPermissions(['clipboard-read', 'clipboard-write']);
+    // Suggestions from the module's own table while a name is typed.
+    await pagina.fill('#montar-carga', 'porto aleg');
+    await pagina.waitForFunction(() => document.querySelectorAll('#montar-nomes option').length > 0, null, { timeout: ESPERA });
+    assert.deepEqual(await pagina.$$eval('#montar-nomes option', (os) => os.map((o) => o.value)),
+                     ['Porto Alegre/RS', 'Porto Alegre do Norte/MT', 'Porto Alegre do Piauí/PI', 'Porto Alegre do Tocantins/TO']);
+    await pagina.fill('#montar-carga', cargas[0]);
+    await pagina.press('#montar-carga', 'Enter');
+    for (const d of descargas.slice(0, -1)) {
+        await pagina.fill('#montar-descarga', d);
+        await pagina.click('#montar-descarga-acrescenta');
+    }
+    await pagina.fill('#montar-descarga', descargas.at(-1)); // typed, not added: it counts all the same
+    await pagina.click('#montar');
+    const blocos = await pagina.$$eval('#montar-manifestos article', (as) => as.map((a) => ({
+        texto: a.querySelector('pre.texto').textContent, xml: a.querySelector('pre.xml').textContent })));
+    assert.equal(blocos.length, 3);
+    assert.equal(blocos.map((b) => b.texto).join('\n'), texto);
+    assert.equal(blocos.map((b) => b.xml).join(''), xml);
+    assert.ok(blocos[1].xml.startsWith('<!-- MDF-e 2 de 3: RS → SP -->'), blocos[1].xml);
+    await pagina.click('#montar-manifestos article:nth-of-type(2) button.copiar');
+    await pagina.waitForFunction(() => document.querySelector('#montar-manifestos article:nth-of-type(2) button.copiar')
+        .textContent === 'XML copiado', null, { timeout: ESPERA });
+    assert.equal(await pagina.evaluate(() => navigator.clipboard.readText()), blocos[1].xml);
+
+    // A name several towns have: the program's usage error, word for word.
+    await pagina.click('#montar-limpar');
+    await pagina.fill('#montar-carga', 'Porto Alegre/RS');
+    await pagina.fill('#montar-descarga', 'Bom Jesus');
+    await pagina.click('#montar');
+    let erro = '';
+    try {
+        execFileSync(PROGRAMA, ['montar', '-c', 'Porto Alegre/RS', '-d', 'Bom Jesus'], { encoding: 'utf8', stdio: 'pipe' });
+    } catch (e) {
+        assert.equal(e.status, 2);
+        erro = e.stderr.split('\n')[0].replace('trevandor-percurso: ', '');
+    }
+    assert.equal(await pagina.textContent('#montar-resposta'), erro);
+    assert.equal(await pagina.$$eval('#montar-manifestos article', (as) => as.length), 0);
     assert.deepEqual(erros, []);
     await contexto.close();
 });

@@ -87,10 +87,12 @@ TRV_API int TRV_CHAMADA trv_verifica(const char *ini, const char *fim, const cha
  * The routes from `ini` to `fim`, as JSON, as `trevandor-percurso sugerir
  * --json` answers:
  *   {"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],...],
- *    "rotas":[{"percurso":[...],"km":3886,"avisos":[...]},...],"dados_das_estradas":"2026-02-25"}
+ *    "rotas":[{"percurso":[...],"km":4266,"por_estrada":[],"avisos":[...]},...],"dados_das_estradas":"2026-02-25"}
  * "percursos": those crossing the fewest units, in catalog order ([[]] when
  * no route is needed); "rotas" (since 1.2): best by road first, with the
- * estimated km and a warning for each border that is not a plain road. As snprintf: writes at most
+ * estimated km and a warning for each border that is not a plain road;
+ * "por_estrada" (since 1.3): between neighbours, the units the road crosses
+ * that the route cannot name. As snprintf: writes at most
  * `cap - 1` bytes and a '\0' into `out` (NULL allowed when `cap` is 0) and
  * returns the length of the whole answer, so a caller can retry with a
  * buffer of that length + 1; or a negative code, with `out` holding "" when
