@@ -115,6 +115,7 @@ etapa "benchmarks"
 build/bench/percurso_bench --benchmark_min_time=0.05
 build/bench/municipios_bench --benchmark_min_time=0.05
 build/bench/rotas_bench --benchmark_min_time=0.05
+build/bench/montagem_bench --benchmark_min_time=0.05
 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/validate_bench --benchmark_min_time=0.05
 build/bench/capi_bench --benchmark_min_time=0.2
 bash bench/xml_bench.sh build 2000 3
