@@ -20,17 +20,24 @@ std::string Locais(const std::vector<TLocalDaMontagem>& locais)
     return s;
 }
 
+// {"codigo":"4314902","nome":"Porto Alegre","uf":"RS"}
+void AcrescentaMunicipio(std::string& s, std::int32_t codigo, std::string_view nome, std::string_view uf)
+{
+    s += "{\"codigo\":";
+    AcrescentaTextoJson(s, std::to_string(codigo));
+    AcrescentaChave(s, "nome");
+    AcrescentaTextoJson(s, nome);
+    AcrescentaChave(s, "uf");
+    AcrescentaTextoJson(s, uf);
+    s += '}';
+}
+
 void AcrescentaLocais(std::string& s, const std::vector<TLocalDaMontagem>& locais)
 {
     s += '[';
     for (std::size_t i = 0; i < locais.size(); ++i) {
-        s += i ? ",{\"codigo\":" : "{\"codigo\":";
-        AcrescentaTextoJson(s, std::to_string(locais[i].Codigo));
-        AcrescentaChave(s, "nome");
-        AcrescentaTextoJson(s, locais[i].Nome);
-        AcrescentaChave(s, "uf");
-        AcrescentaTextoJson(s, locais[i].Uf);
-        s += '}';
+        s += i ? "," : "";
+        AcrescentaMunicipio(s, locais[i].Codigo, locais[i].Nome, locais[i].Uf);
     }
     s += ']';
 }
@@ -79,13 +86,8 @@ std::string JsonDaMontagem(const TMontagem& m)
         s += '[';
         for (std::size_t i = 0; i < m.Erro->Candidatos.size(); ++i) {
             const TMunicipio& c = m.Erro->Candidatos[i];
-            s += i ? ",{\"codigo\":" : "{\"codigo\":";
-            AcrescentaTextoJson(s, std::to_string(c.Codigo));
-            AcrescentaChave(s, "nome");
-            AcrescentaTextoJson(s, c.Nome);
-            AcrescentaChave(s, "uf");
-            AcrescentaTextoJson(s, SiglaDoMunicipio(c));
-            s += '}';
+            s += i ? "," : "";
+            AcrescentaMunicipio(s, c.Codigo, c.Nome, SiglaDoMunicipio(c));
         }
         return s + "]}";
     }
