@@ -1,8 +1,9 @@
 // Any bytes as an MDF-e document: reading must end in one of the four
 // results, and every problem reported must hold for the fields read, checked
 // here from the fields alone; a valid answer must have none of them; every
-// municipality a problem or a notice names really holds that code, and every
-// crossing a notice warns of is one the route takes. Whether the bytes are
+// municipality a problem or a notice names really holds that code, every
+// crossing a notice warns of is one the route takes, and a long route is
+// noticed only on a road route the rules passed. Whether the bytes are
 // well-formed XML is what libxml2 says too, where both read them alike;
 // and no message grows with the document.
 
@@ -225,6 +226,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 noPercurso = noPercurso || (x == aviso.Divisa->A && y == aviso.Divisa->B);
             }
             Exige(noPercurso && Contem(aviso.Mensagem.Exata, std::string(aviso.Divisa->A) + "–" + aviso.Divisa->B));
+            continue;
+        }
+        if (std::string(aviso.Tipo) == "percurso_longo") {
+            // A route the rules passed, by road, that names its own units.
+            std::string siglas;
+            for (const std::string& uf : v.Percurso)
+                siglas += (siglas.empty() ? "" : " ") + uf;
+            Exige(a.RegraDoPercurso == 0 && rodoviario && !v.Percurso.empty() && !aviso.Municipio);
+            Exige(aviso.Mensagem.Exata.rfind("O percurso informado (" + siglas + ") soma ≈ ", 0) == 0);
             continue;
         }
         Exige(aviso.Municipio && aviso.Municipio->Municipio);

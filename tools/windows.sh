@@ -265,6 +265,16 @@ compara_programa() {
     done
     rm -rf "$tmp/$pasta/autorizados"
 
+    # montar: the towns by name, accents and all, through the Windows
+    # command line; the manifests, their km and their XML as on Linux.
+    local cidades=(-c "Caxias do Sul/RS" -d "São Paulo/SP" -d "Florianópolis" -d 4113700 -d 9999999)
+    for saida_xml in "" --json --xml; do
+        "$nativo" montar $saida_xml "${cidades[@]}" >"$tmp/linux.txt"
+        wine "$saida/x86_64/cli/trevandor-percurso.exe" montar $saida_xml "${cidades[@]}" 2>/dev/null | tr -d '\r' \
+            >"$tmp/windows.txt" || true
+        confere "(montar $saida_xml)"
+    done
+
     # The same folder by a Windows path, drive letter and backslashes (Wine's
     # Z: is the root), from elsewhere.
     local absoluta="Z:${tmp//\//\\}\\$pasta" linha resto
