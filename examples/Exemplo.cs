@@ -1,5 +1,6 @@
 // libtrevandor-percurso from C# (P/Invoke): a broken route, a valid one, the
-// suggested routes (asking for the answer's length first), one MDF-e.
+// suggested routes (asking for the answer's length first), one MDF-e, the
+// manifests of a load from its towns.
 //
 // The library speaks UTF-8: strings go in as NUL-terminated UTF-8 byte
 // arrays and answers come back in byte buffers, decoded as UTF-8 (the
@@ -25,6 +26,9 @@ static class Trevandor
         [DllImport(Biblioteca, CallingConvention = CallingConvention.Cdecl)]
         public static extern int trv_avalia_mdfe(byte[] bytes, UIntPtr len, byte[] saida, UIntPtr cap);
         [DllImport(Biblioteca, CallingConvention = CallingConvention.Cdecl)]
+        public static extern int trv_monta(IntPtr[] carregamento, UIntPtr nc, IntPtr[] descarregamento, UIntPtr nd,
+                                           byte[] saida, UIntPtr cap);
+        [DllImport(Biblioteca, CallingConvention = CallingConvention.Cdecl)]
         public static extern IntPtr trv_versao();
     }
 
@@ -36,6 +40,9 @@ static class Trevandor
         public static extern int trv_sugere(byte[] ini, byte[] fim, byte[] saida, UIntPtr cap);
         [DllImport(Biblioteca, CallingConvention = CallingConvention.StdCall)]
         public static extern int trv_avalia_mdfe(byte[] bytes, UIntPtr len, byte[] saida, UIntPtr cap);
+        [DllImport(Biblioteca, CallingConvention = CallingConvention.StdCall)]
+        public static extern int trv_monta(IntPtr[] carregamento, UIntPtr nc, IntPtr[] descarregamento, UIntPtr nd,
+                                           byte[] saida, UIntPtr cap);
         [DllImport(Biblioteca, CallingConvention = CallingConvention.StdCall)]
         public static extern IntPtr trv_versao();
     }
@@ -55,13 +62,8 @@ static class Trevandor
     // 0 when valid, the rule broken (1 to 8), or a negative code; the sentence in frase.
     public static int Verifica(string ini, string fim, string[] percurso, out string frase)
     {
-        var ponteiros = new IntPtr[percurso.Length];
+        IntPtr[] ponteiros = Lista(percurso);
         try {
-            for (int i = 0; i < percurso.Length; ++i) {
-                byte[] b = Utf8(percurso[i]);
-                ponteiros[i] = Marshal.AllocHGlobal(b.Length);
-                Marshal.Copy(b, 0, ponteiros[i], b.Length);
-            }
             var msg = new byte[MaiorMensagem];
             var n = (UIntPtr)(uint)percurso.Length;
             int codigo = Windows32
@@ -70,10 +72,27 @@ static class Trevandor
             frase = DeUtf8(msg);
             return codigo;
         } finally {
-            foreach (IntPtr p in ponteiros)
-                if (p != IntPtr.Zero)
-                    Marshal.FreeHGlobal(p);
+            Libera(ponteiros);
         }
+    }
+
+    // Each string as NUL-ended UTF-8 in unmanaged memory, freed by Libera.
+    static IntPtr[] Lista(string[] textos)
+    {
+        var ponteiros = new IntPtr[textos.Length];
+        for (int i = 0; i < textos.Length; ++i) {
+            byte[] b = Utf8(textos[i]);
+            ponteiros[i] = Marshal.AllocHGlobal(b.Length);
+            Marshal.Copy(b, 0, ponteiros[i], b.Length);
+        }
+        return ponteiros;
+    }
+
+    static void Libera(IntPtr[] ponteiros)
+    {
+        foreach (IntPtr p in ponteiros)
+            if (p != IntPtr.Zero)
+                Marshal.FreeHGlobal(p);
     }
 
     // As snprintf: the first call says how long the answer is.
@@ -99,6 +118,26 @@ static class Trevandor
         var len = (UIntPtr)(uint)documento.Length;
         return Resposta((b, c) => Windows32 ? StdCall.trv_avalia_mdfe(documento, len, b, c)
                                             : Cdecl.trv_avalia_mdfe(documento, len, b, c));
+    }
+
+    // The manifests of one load from its towns, as `trevandor-percurso montar
+    // --json`; for a town that is none, or several, the JSON with "erro" and
+    // "candidatos" (the library's code TRV_MUNICIPIO_NAO_ACHADO, -7).
+    public static string Monta(string[] carregamento, string[] descarregamento)
+    {
+        IntPtr[] c = Lista(carregamento), d = Lista(descarregamento);
+        try {
+            UIntPtr nc = (UIntPtr)(uint)c.Length, nd = (UIntPtr)(uint)d.Length;
+            Func<byte[], UIntPtr, int> chama = (b, cap) => Windows32 ? StdCall.trv_monta(c, nc, d, nd, b, cap)
+                                                                     : Cdecl.trv_monta(c, nc, d, nd, b, cap);
+            var primeira = new byte[4096];
+            if (chama(primeira, (UIntPtr)(uint)primeira.Length) == -7)
+                return DeUtf8(primeira);
+            return Resposta(chama);
+        } finally {
+            Libera(c);
+            Libera(d);
+        }
     }
 
     public static string Versao()
@@ -130,6 +169,8 @@ static class Exemplo
             + "</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>"
             + "</infMDFe></MDFe>");
         Console.WriteLine("avalia: " + Trevandor.AvaliaMdfe(mdfe));
+        Console.WriteLine("monta: " + Trevandor.Monta(new[] { "Porto Alegre/RS" }, new[] { "Curitiba/PR", "3550308" }));
+        Console.WriteLine("monta Bom Jesus: " + Trevandor.Monta(new[] { "Porto Alegre/RS" }, new[] { "Bom Jesus" }));
         Console.WriteLine("versao: " + Trevandor.Versao());
     }
 }

@@ -32,6 +32,7 @@ const
   TRV_RESPOSTA_GRANDE_DEMAIS = -4;
   TRV_FALHA_INTERNA = -5;
   TRV_MUNICIPIO_DESCONHECIDO = -6;
+  TRV_MUNICIPIO_NAO_ACHADO = -7;
   TRV_MAIOR_MENSAGEM = 661; { a msg buffer of this size holds any answer of trv_verifica }
 
 type
@@ -45,6 +46,8 @@ function trv_avalia_mdfe(bytes: Pointer; len: NativeUInt; saida: PAnsiChar; cap:
   {$IFDEF TRV_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external BibliotecaTrevandor;
 function trv_municipio(codigo: PAnsiChar; saida: PAnsiChar; cap: NativeUInt): Integer;
   {$IFDEF TRV_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external BibliotecaTrevandor;
+function trv_monta(carregamento: PPAnsiChar; nc: NativeUInt; descarregamento: PPAnsiChar; nd: NativeUInt;
+  saida: PAnsiChar; cap: NativeUInt): Integer; {$IFDEF TRV_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external BibliotecaTrevandor;
 function trv_versao: PAnsiChar; {$IFDEF TRV_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external BibliotecaTrevandor;
 
 { The library's UTF-8 as the language's string. }
@@ -59,6 +62,10 @@ function Verifica(const Ini, Fim: string; const Percurso: array of string; out F
 function Sugere(const Ini, Fim: string): string;
 { One MDF-e document, its bytes as they are in the file, judged; JSON. }
 function AvaliaMdfe(const Documento: RawByteString): string;
+{ The manifests of one load from its towns (IBGE code, 'Nome/UF' or a name
+  only one municipality has), as JSON; for a town that is none, or several,
+  the JSON with "erro" and "candidatos". }
+function Monta(const Carregamento, Descarregamento: array of string): string;
 
 implementation
 
@@ -158,6 +165,35 @@ begin
   finally
     Pedido.Free;
   end;
+end;
+
+function Monta(const Carregamento, Descarregamento: array of string): string;
+var
+  Textos: array of UTF8String;
+  Ponteiros: array of PAnsiChar;
+  Buffer: RawByteString;
+  I, N, Nc: Integer;
+begin
+  Nc := Length(Carregamento);
+  SetLength(Textos, Nc + Length(Descarregamento));
+  SetLength(Ponteiros, Length(Textos) + 1);
+  for I := 0 to High(Carregamento) do
+    Textos[I] := ParaUtf8(Carregamento[I]);
+  for I := 0 to High(Descarregamento) do
+    Textos[Nc + I] := ParaUtf8(Descarregamento[I]);
+  for I := 0 to High(Textos) do
+    Ponteiros[I] := PAnsiChar(Textos[I]);
+  { As snprintf; a town not found answers in the buffer with its own code. }
+  SetLength(Buffer, 4096);
+  N := trv_monta(@Ponteiros[0], Nc, @Ponteiros[Nc], Length(Descarregamento), PAnsiChar(Buffer), Length(Buffer));
+  if N >= Length(Buffer) then
+  begin
+    SetLength(Buffer, N + 1);
+    N := trv_monta(@Ponteiros[0], Nc, @Ponteiros[Nc], Length(Descarregamento), PAnsiChar(Buffer), Length(Buffer));
+  end;
+  if (N < 0) and (N <> TRV_MUNICIPIO_NAO_ACHADO) then
+    Exit('');
+  Result := DeUtf8(PAnsiChar(Buffer));
 end;
 
 end.

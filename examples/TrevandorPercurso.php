@@ -1,5 +1,5 @@
 <?php
-// libtrevandor-percurso from PHP, through FFI: the five functions of
+// libtrevandor-percurso from PHP, through FFI: the six functions of
 // trevandor/percurso.h, answers decoded from JSON, a negative return thrown
 // as an exception with its code.
 //
@@ -21,6 +21,8 @@ final class TrevandorPercurso
         int trv_sugere(const char *ini, const char *fim, char *out, size_t cap);
         int trv_avalia_mdfe(const void *bytes, size_t len, char *out, size_t cap);
         int trv_municipio(const char *codigo, char *out, size_t cap);
+        int trv_monta(const char *const *carregamento, size_t nc, const char *const *descarregamento, size_t nd,
+                      char *out, size_t cap);
         const char *trv_versao(void);
         C;
     private const MAIOR_MENSAGEM = 661; // TRV_MAIOR_MENSAGEM: any sentence or reason fits
@@ -36,15 +38,9 @@ final class TrevandorPercurso
     // window's sentence: ['codigo' => 7, 'frase' => 'A UF (PR) NÃO faz …'].
     public function verifica(string $ini, string $fim, array $percurso = []): array
     {
-        $n = count($percurso);
-        $textos = [];
-        $vetor = FFI::new('const char *[' . max($n, 1) . ']');
-        foreach (array_values($percurso) as $i => $uf) {
-            $textos[$i] = $this->bytes((string) $uf, true);
-            $vetor[$i] = FFI::cast('const char *', $textos[$i]);
-        }
+        [$vetor, $textos] = $this->lista($percurso);
         $msg = FFI::new('char[' . self::MAIOR_MENSAGEM . ']');
-        $codigo = $this->ffi->trv_verifica($ini, $fim, $vetor, $n, $msg, self::MAIOR_MENSAGEM);
+        $codigo = $this->ffi->trv_verifica($ini, $fim, $vetor, count($percurso), $msg, self::MAIOR_MENSAGEM);
         $frase = FFI::string($msg);
         if ($codigo < 0) {
             throw new TrevandorPercursoErro($frase, $codigo);
@@ -72,9 +68,33 @@ final class TrevandorPercurso
         return $this->json(fn ($out, $cap) => $this->ffi->trv_municipio($codigo, $out, $cap));
     }
 
+    // The manifests of one load from its towns (IBGE code, "Nome/UF" or a
+    // name only one municipality has), as `trevandor-percurso montar --json`;
+    // a town that is none, or several: ['erro' => …, 'candidatos' => […]].
+    public function monta(array $carregamento, array $descarregamento): array
+    {
+        [$c, $textosC] = $this->lista($carregamento);
+        [$d, $textosD] = $this->lista($descarregamento);
+        $nc = count($carregamento);
+        $nd = count($descarregamento);
+        return $this->json(fn ($out, $cap) => $this->ffi->trv_monta($c, $nc, $d, $nd, $out, $cap), -7);
+    }
+
     public function versao(): string
     {
         return $this->ffi->trv_versao(); // FFI gives a const char * back as a string
+    }
+
+    // An array of C strings, and the strings it points to (to keep alive).
+    private function lista(array $textos): array
+    {
+        $vetor = FFI::new('const char *[' . max(count($textos), 1) . ']');
+        $bytes = [];
+        foreach (array_values($textos) as $i => $t) {
+            $bytes[$i] = $this->bytes((string) $t, true);
+            $vetor[$i] = FFI::cast('const char *', $bytes[$i]);
+        }
+        return [$vetor, $bytes];
     }
 
     // The bytes of a PHP string in C memory (zeroed, so ended by a NUL
@@ -90,13 +110,17 @@ final class TrevandorPercurso
     }
 
     // As snprintf: a buffer that is usually enough, and once more with the
-    // length the first call said when it was not.
-    private function json(callable $chama): array
+    // length the first call said when it was not. A negative code whose
+    // answer is in the buffer (`$comResposta`) is that answer.
+    private function json(callable $chama, ?int $comResposta = null): array
     {
         $cap = 4096;
         for (;;) {
             $out = FFI::new("char[$cap]");
             $n = $chama($out, $cap);
+            if ($n < 0 && $n === $comResposta) {
+                return json_decode(FFI::string($out), true, 512, JSON_THROW_ON_ERROR);
+            }
             if ($n < 0) {
                 throw new TrevandorPercursoErro("libtrevandor-percurso respondeu $n", $n);
             }

@@ -1,5 +1,6 @@
 /* libtrevandor-percurso from C: a broken route, a valid one, the shortest
-   routes (asking for the answer's length first), and one MDF-e. */
+   routes (asking for the answer's length first), one MDF-e, and the
+   manifests of a load from its towns. */
 #include <trevandor/percurso.h>
 
 #include <stdio.h>
@@ -30,6 +31,16 @@ int main(void)
     char resposta[1024];
     trv_avalia_mdfe(mdfe, strlen(mdfe), resposta, sizeof resposta);
     printf("avalia: %s\n", resposta);
+
+    /* The manifests of one load, from its towns. */
+    const char *cargas[] = {"Porto Alegre/RS"}, *descargas[] = {"Curitiba/PR", "3550308"};
+    char manifestos[2048];
+    trv_monta(cargas, 1, descargas, 2, manifestos, sizeof manifestos);
+    printf("monta: %s\n", manifestos);
+    /* A name five towns share: its own code, the candidates in the answer. */
+    const char *ambiguo[] = {"Bom Jesus"};
+    if (trv_monta(cargas, 1, ambiguo, 1, manifestos, sizeof manifestos) == TRV_MUNICIPIO_NAO_ACHADO)
+        printf("monta Bom Jesus: %s\n", manifestos);
     printf("versao: %s\n", trv_versao());
     return 0;
 }

@@ -1,6 +1,6 @@
 // The npm package trevandor-percurso in Node (WebAssembly, no native addon):
-// a broken route, a valid one, the routes by road, one MDF-e, the version;
-// the output is saida-esperada.txt.
+// a broken route, a valid one, the routes by road, one MDF-e, the manifests
+// of a load from its towns, the version; the output is saida-esperada.txt.
 //   npm install ./trevandor-percurso-X.Y.Z.tgz && node exemplo.mjs
 import { carregaTrevandor } from 'trevandor-percurso';
 
@@ -15,4 +15,6 @@ const mdfe = '<MDFe xmlns="http://www.portalfiscal.inf.br/mdfe"><infMDFe><ide><m
     + '</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>'
     + '</infMDFe></MDFe>';
 console.log('avalia: ' + JSON.stringify(trv.avaliaMdfe(mdfe)));
+console.log('monta: ' + JSON.stringify(trv.monta(['Porto Alegre/RS'], ['Curitiba/PR', '3550308'])));
+console.log('monta Bom Jesus: ' + JSON.stringify(trv.monta(['Porto Alegre/RS'], ['Bom Jesus'])));
 console.log('versao: ' + trv.versao);

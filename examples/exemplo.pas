@@ -1,6 +1,6 @@
 { libtrevandor-percurso from Free Pascal and Delphi, through the unit
   TrevandorPercurso: a broken route, a valid one, the suggested routes, one
-  MDF-e. }
+  MDF-e, the manifests of a load from its towns. }
 program exemplo;
 
 {$IFDEF FPC}{$mode delphi}{$H+}{$ENDIF}
@@ -25,5 +25,7 @@ begin
   WriteLn('verifica RS SP SC PR: ', Codigo, ' ', Frase);
   WriteLn('sugere RS MG: ', Sugere('RS', 'MG'));
   WriteLn('avalia: ', AvaliaMdfe(Mdfe));
+  WriteLn('monta: ', Monta(['Porto Alegre/RS'], ['Curitiba/PR', '3550308']));
+  WriteLn('monta Bom Jesus: ', Monta(['Porto Alegre/RS'], ['Bom Jesus']));
   WriteLn('versao: ', DeUtf8(trv_versao));
 end.

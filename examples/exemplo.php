@@ -1,6 +1,7 @@
 <?php
 // libtrevandor-percurso from PHP (FFI): a broken route, a valid one, the
-// routes by road, one MDF-e, the version; the output is saida-esperada.txt.
+// routes by road, one MDF-e, the manifests of a load from its towns, the
+// version; the output is saida-esperada.txt.
 //
 //   php exemplo.php [PATH_TO_THE_LIBRARY]
 require __DIR__ . '/TrevandorPercurso.php';
@@ -18,4 +19,6 @@ $mdfe = '<MDFe xmlns="http://www.portalfiscal.inf.br/mdfe"><infMDFe><ide><modal>
     . '</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>'
     . '</infMDFe></MDFe>';
 echo 'avalia: ', $json($trv->avaliaMdfe($mdfe)), "\n";
+echo 'monta: ', $json($trv->monta(['Porto Alegre/RS'], ['Curitiba/PR', '3550308'])), "\n";
+echo 'monta Bom Jesus: ', $json($trv->monta(['Porto Alegre/RS'], ['Bom Jesus'])), "\n";
 echo 'versao: ', $trv->versao(), "\n";

@@ -4,7 +4,8 @@ import java.nio.charset.StandardCharsets;
 
 /**
  * libtrevandor-percurso from Java (JNA): a broken route, a valid one, the
- * routes by road, one MDF-e, the version; the output is saida-esperada.txt.
+ * routes by road, one MDF-e, the manifests of a load from its towns, the
+ * version; the output is saida-esperada.txt.
  *
  *   java -cp .:/usr/share/java/jna.jar Exemplo [PATH_TO_THE_LIBRARY]
  */
@@ -23,6 +24,8 @@ public final class Exemplo {
             + "</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>"
             + "</infMDFe></MDFe>";
         System.out.println("avalia: " + trv.avaliaMdfe(mdfe.getBytes(StandardCharsets.UTF_8)));
+        System.out.println("monta: " + trv.monta(new String[] {"Porto Alegre/RS"}, new String[] {"Curitiba/PR", "3550308"}));
+        System.out.println("monta Bom Jesus: " + trv.monta(new String[] {"Porto Alegre/RS"}, new String[] {"Bom Jesus"}));
         System.out.println("versao: " + trv.versao());
     }
 }

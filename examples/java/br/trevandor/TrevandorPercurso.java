@@ -8,7 +8,7 @@ import java.nio.charset.StandardCharsets;
 import java.util.Arrays;
 
 /**
- * libtrevandor-percurso from Java, through JNA: the five functions of
+ * libtrevandor-percurso from Java, through JNA: the six functions of
  * trevandor/percurso.h, UTF-8 byte arrays both ways, the snprintf retry in
  * one place, and a negative return thrown with its code. Answers stay JSON
  * text, for the JSON library the caller already uses.
@@ -29,6 +29,7 @@ public final class TrevandorPercurso {
         int trv_avalia_mdfe(byte[] bytes, long len, byte[] out, long cap);
 
         int trv_municipio(byte[] codigo, byte[] out, long cap);
+        int trv_monta(Pointer[] carregamento, long nc, Pointer[] descarregamento, long nd, byte[] out, long cap);
 
         String trv_versao();
     }
@@ -55,6 +56,8 @@ public final class TrevandorPercurso {
     }
 
     private static final int MAIOR_MENSAGEM = 661; // TRV_MAIOR_MENSAGEM
+    private static final int TRV_ARGUMENTO_INVALIDO = -2;
+    private static final int TRV_MUNICIPIO_NAO_ACHADO = -7;
 
     private final C c;
 
@@ -73,14 +76,7 @@ public final class TrevandorPercurso {
     }
 
     public Resposta verifica(String ini, String fim, String... percurso) {
-        final com.sun.jna.Memory[] textos = new com.sun.jna.Memory[percurso.length];
-        final Pointer[] ponteiros = new Pointer[percurso.length];
-        for (int i = 0; i < percurso.length; ++i) {
-            final byte[] b = terminado(percurso[i]);
-            textos[i] = new com.sun.jna.Memory(b.length);
-            textos[i].write(0, b, 0, b.length);
-            ponteiros[i] = textos[i];
-        }
+        final Pointer[] ponteiros = lista(percurso);
         final byte[] msg = new byte[MAIOR_MENSAGEM];
         final int codigo = c.trv_verifica(terminado(ini), terminado(fim), ponteiros.length > 0 ? ponteiros : null,
                                           percurso.length, msg, msg.length);
@@ -107,6 +103,21 @@ public final class TrevandorPercurso {
         return resposta((out, cap) -> c.trv_municipio(b, out, cap));
     }
 
+    /**
+     * The manifests of one load from its towns (IBGE code, "Nome/UF" or a name only one municipality
+     * has), as {@code trevandor-percurso montar --json}; for a town that is none, or several, the JSON
+     * with "erro" and "candidatos".
+     */
+    public String monta(String[] carregamento, String[] descarregamento) {
+        final Pointer[] c = lista(carregamento), d = lista(descarregamento);
+        final byte[] primeira = new byte[4096];
+        final int n = c.length == 0 || d.length == 0 ? TRV_ARGUMENTO_INVALIDO
+                                                     : this.c.trv_monta(c, c.length, d, d.length, primeira, primeira.length);
+        if (n == TRV_MUNICIPIO_NAO_ACHADO)
+            return texto(primeira, comprimento(primeira));
+        return resposta((out, cap) -> this.c.trv_monta(c, c.length, d, d.length, out, cap));
+    }
+
     public String versao() {
         return c.trv_versao();
     }
@@ -127,6 +138,18 @@ public final class TrevandorPercurso {
                 return texto(out, n);
             out = new byte[n + 1];
         }
+    }
+
+    // Each string as NUL-ended UTF-8 in memory of its own, kept alive by the pointers.
+    private static Pointer[] lista(String[] textos) {
+        final Pointer[] ponteiros = new Pointer[textos.length];
+        for (int i = 0; i < textos.length; ++i) {
+            final byte[] b = terminado(textos[i]);
+            final com.sun.jna.Memory m = new com.sun.jna.Memory(b.length);
+            m.write(0, b, 0, b.length);
+            ponteiros[i] = m;
+        }
+        return ponteiros;
     }
 
     private static byte[] terminado(String s) {
