@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -114,19 +115,19 @@ TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<
         r.Erro = TErroDaMontagem{"Informe ao menos um município de carregamento e um de descarregamento.", {}};
         return r;
     }
+    // A town given twice is one town: the manifest lists each once (the
+    // authority rejects a repeated one, 685 and 680).
     std::vector<TLocalDaMontagem> cargas, descargas;
-    for (const std::string& t : carregamento) {
-        const std::optional<TLocalDaMontagem> l = Resolve(t, true, r.Erro);
-        if (!l)
-            return r;
-        cargas.push_back(*l);
-    }
-    for (const std::string& t : descarregamento) {
-        const std::optional<TLocalDaMontagem> l = Resolve(t, false, r.Erro);
-        if (!l)
-            return r;
-        descargas.push_back(*l);
-    }
+    for (const auto& [textos, locais, carga] : {std::tuple{&carregamento, &cargas, true},
+                                                std::tuple{&descarregamento, &descargas, false}})
+        for (const std::string& t : *textos) {
+            const std::optional<TLocalDaMontagem> l = Resolve(t, carga, r.Erro);
+            if (!l)
+                return r;
+            if (std::none_of(locais->begin(), locais->end(),
+                             [&](const TLocalDaMontagem& x) { return x.Codigo == l->Codigo; }))
+                locais->push_back(*l);
+        }
     for (const std::string& ini : UnidadesEmOrdem(cargas))
         for (const std::string& fim : UnidadesEmOrdem(descargas))
             r.Manifestos.push_back(Manifesto(DaUnidade(cargas, ini), DaUnidade(descargas, fim)));

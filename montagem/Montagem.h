@@ -46,7 +46,7 @@ struct TMontagem {
 };
 
 // Each town as a seven-digit IBGE code, "Nome/UF" or a bare name that only
-// one municipality has; an unloading abroad as 9999999 or "exterior". The
-// manifests go by loading unit, then by unloading unit, each in the order
-// its first town was given.
+// one municipality has; an unloading abroad as 9999999 or "exterior"; a
+// town given twice, once. The manifests go by loading unit, then by
+// unloading unit, each in the order its first town was given.
 TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<std::string>& descarregamento);

@@ -71,6 +71,12 @@ TEST(Montagem, UmManifestoPorUFDeCarregamentoEDeDescarregamento)
     EXPECT_GT(*tres.Manifestos[0].Km, 700);
     EXPECT_LT(*tres.Manifestos[0].Km, 1100);
 
+    // A town given twice, by code and by name, is listed once.
+    const TMontagem repetida = Monta({"Porto Alegre/RS", "4314902"}, {"Curitiba/PR", "curitiba", "4106902"});
+    ASSERT_EQ(repetida.Manifestos.size(), 1u);
+    EXPECT_EQ(repetida.Manifestos[0].Carregamento.size(), 1u);
+    EXPECT_EQ(repetida.Manifestos[0].Descarregamento.size(), 1u);
+
     // Loading towns in two units: two starting units.
     const TMontagem dois = Monta({"Joinville/SC", "Porto Alegre/RS", "Blumenau/SC"}, {"3550308"});
     ASSERT_FALSE(dois.Erro);
