@@ -259,6 +259,7 @@ TBuscaPorNome BuscaMunicipioPorNome(std::string_view texto)
         return r;
     }
     if (!r.Candidatos.empty()) {
+        r.Ambiguo = true;
         std::sort(r.Candidatos.begin(), r.Candidatos.end(),
                   [](const TMunicipio& a, const TMunicipio& b) { return a.Codigo < b.Codigo; });
         return r;

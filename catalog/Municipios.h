@@ -54,6 +54,7 @@ std::optional<TCoordenada> SedeDoMunicipio(std::int32_t codigo);
 struct TBuscaPorNome {
     std::optional<TMunicipio> Municipio;
     std::vector<TMunicipio> Candidatos;
+    bool Ambiguo = false; // the candidates all have the name typed
 };
 TBuscaPorNome BuscaMunicipioPorNome(std::string_view texto);
 

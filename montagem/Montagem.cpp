@@ -1,7 +1,5 @@
 #include "montagem/Montagem.h"
 
-#include "catalog/uUFClass.h"
-
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -43,7 +41,7 @@ std::optional<TLocalDaMontagem> Resolve(const std::string& texto, bool carregame
     TBuscaPorNome busca = BuscaMunicipioPorNome(texto);
     if (!busca.Municipio) {
         std::string m;
-        if (busca.Candidatos.size() > 1 && ChaveDoNome(busca.Candidatos[0].Nome) == ChaveDoNome(texto.substr(0, texto.rfind('/'))))
+        if (busca.Ambiguo)
             m = std::string("Município de ") + papel + " ambíguo: \"" + texto
                 + "\"; informe \"Nome/UF\" ou o código IBGE. Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".";
         else if (!busca.Candidatos.empty())
@@ -94,11 +92,10 @@ TManifestoMontado Manifesto(std::vector<TLocalDaMontagem> carregamento, std::vec
     const TLocalDaMontagem &origem = m.Carregamento.front(), &destino = m.Descarregamento.front();
     const std::vector<TRota> rotas = SugereRotasEntre(origem.Sede, m.UFIni, destino.Sede, m.UFFim);
     m.Rota = rotas.front();
-    double km = m.Rota.Km;
-    for (std::size_t i = 1; i < m.Descarregamento.size(); ++i)
-        km += DistanciaKm(m.Descarregamento[i - 1].Sede, m.Descarregamento[i].Sede)
-            * FatorRodoviario(*PosicaoNoCatalogo(m.UFFim));
-    m.Km = static_cast<int>(std::lround(km));
+    std::vector<TPontoGeografico> descargas;
+    for (const TLocalDaMontagem& l : m.Descarregamento)
+        descargas.push_back(l.Sede);
+    m.Km = static_cast<int>(std::lround(m.Rota.Km + KmDentroDaUF(descargas, m.UFFim)));
     for (const TAvisoDeTravessia& a : m.Rota.Avisos)
         m.Avisos.push_back(a.Texto);
     if (!m.Rota.PorEstrada.empty() && m.Rota.Avisos.empty())

@@ -144,8 +144,8 @@ TEST(SugereRotas, TodosOsParesOrdenadosValidosSemRepeticao)
         }
 }
 
-// A few hundred pairs of towns, drawn with a fixed seed: the same
-// properties, and the km never below the quick bound.
+// Three hundred pairs of towns drawn with a fixed seed: their lists keep
+// the same order and validity, and no estimate falls below the quick bound.
 TEST(SugereRotas, EntreMunicipiosAsMesmasPropriedades)
 {
     std::mt19937 sorteio(31);

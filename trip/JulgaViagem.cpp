@@ -242,9 +242,7 @@ void PercursoLongo(const TViagem& v, TVeredito& j)
             destinos.push_back(*p);
     if (!origem || destinos.empty())
         return;
-    double entreDescargas = 0;
-    for (std::size_t i = 1; i < destinos.size(); ++i)
-        entreDescargas += DistanciaKm(destinos[i - 1], destinos[i]) * FatorRodoviario(*PosicaoNoCatalogo(v.UFFim));
+    const double entreDescargas = KmDentroDaUF(destinos, v.UFFim);
     const TRota declarada = AvaliaRotaEntre(*origem, v.UFIni, destinos[0], v.UFFim, v.Percurso);
     const double km = declarada.Km + entreDescargas;
     const auto longo = [&](double melhor) { return km > kVezes * melhor && km - melhor > kKmAMais; };

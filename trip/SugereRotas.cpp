@@ -30,6 +30,16 @@ std::string Texto(const TDivisaRodoviaria& d)
     return std::string(d.A) + "–" + d.B + ": " + d.Aviso;
 }
 
+// A border with no road, or only a barge, and between neighbours the units
+// the road crosses instead.
+TAvisoDeTravessia SemEstrada(const TDivisaRodoviaria& d, const std::vector<std::string>& porEstrada)
+{
+    TAvisoDeTravessia a{&d, Texto(d)};
+    if (!porEstrada.empty())
+        a.Texto += "; " + FraseDePorEstrada(porEstrada);
+    return a;
+}
+
 // The crossing points of every border, numbered, with the distances between
 // them and to the capitals worked out once, within the unit they share, and
 // through the town a side's roads reach a point by, if any. A border with no
@@ -41,7 +51,7 @@ struct TMalha {
     std::vector<std::array<TPontoGeografico, 2>> Vias; // where each side's roads reach it from
     std::array<std::array<std::vector<std::size_t>, kN>, kN> DaDivisa; // points of each border
     std::vector<std::vector<double>> EntrePontos;
-    std::vector<std::array<double, kN>> ACapital;
+    std::array<std::vector<double>, kN> DaCapital; // km from each unit's capital to its crossing points
     std::array<std::vector<std::pair<std::size_t, const TDivisaRodoviaria*>>, kN> Vizinhas;
 
     TMalha()
@@ -69,8 +79,7 @@ struct TMalha {
                 }
             }
         EntrePontos.assign(Pontos.size(), std::vector<double>(Pontos.size()));
-        ACapital.resize(Pontos.size());
-        for (std::size_t i = 0; i < Pontos.size(); ++i) {
+        for (std::size_t i = 0; i < Pontos.size(); ++i)
             for (std::size_t j = 0; j < Pontos.size(); ++j) {
                 // Only points of one unit are ever joined.
                 const std::size_t u = Lados[i][0] == Lados[j][0] || Lados[i][0] == Lados[j][1] ? Lados[i][0]
@@ -78,9 +87,8 @@ struct TMalha {
                 EntrePontos[i][j] =
                     (Ate(i, u) + DistanciaKm(Via(i, u), Via(j, u)) + Ate(j, u)) * FatorRodoviario(u);
             }
-            for (std::size_t u = 0; u < kN; ++u)
-                ACapital[i][u] = AoPonto(i, u, CapitalDaUF(u).Ponto);
-        }
+        for (std::size_t u = 0; u < kN; ++u)
+            DaCapital[u] = AosPontos(u, CapitalDaUF(u).Ponto);
     }
 
     // Where the roads of unit u reach point i from, and how far that is.
@@ -94,6 +102,17 @@ struct TMalha {
     double AoPonto(std::size_t i, std::size_t u, TPontoGeografico x) const
     {
         return (Ate(i, u) + DistanciaKm(Via(i, u), x)) * FatorRodoviario(u);
+    }
+
+    // Road km from place x in unit u to each crossing point of u's borders;
+    // infinite for the others.
+    std::vector<double> AosPontos(std::size_t u, TPontoGeografico x) const
+    {
+        std::vector<double> km(Pontos.size(), kInfinito);
+        for (std::size_t v = 0; v < kN; ++v)
+            for (const std::size_t q : DaDivisa[u][v])
+                km[q] = AoPonto(q, u, x);
+        return km;
     }
 
     // The other unit of the border a point lies on.
@@ -160,16 +179,6 @@ struct TExtremos {
     std::array<std::shared_ptr<const TResto>, 3> Resto;
 };
 
-std::vector<double> AosPontos(std::size_t u, TPontoGeografico x)
-{
-    const TMalha& m = Malha();
-    std::vector<double> km(m.Pontos.size(), kInfinito);
-    for (std::size_t v = 0; v < kN; ++v)
-        for (const std::size_t q : m.DaDivisa[u][v])
-            km[q] = m.AoPonto(q, u, x);
-    return km;
-}
-
 // Between capitals the bounds are worked out once per final unit and group,
 // for every search after: a batch asks the same few again and again.
 std::shared_ptr<const TResto> RestanteAteACapital(std::size_t fim, int grupoMaximo)
@@ -178,15 +187,15 @@ std::shared_ptr<const TResto> RestanteAteACapital(std::size_t fim, int grupoMaxi
     static std::array<std::array<std::shared_ptr<const TResto>, 3>, kN> guardados;
     const auto g = static_cast<std::size_t>(grupoMaximo);
     std::call_once(feitos[fim][g], [&] {
-        guardados[fim][g] = std::make_shared<const TResto>(Restante(fim, AosPontos(fim, CapitalDaUF(fim).Ponto), grupoMaximo));
+        guardados[fim][g] = std::make_shared<const TResto>(Restante(fim, Malha().DaCapital[fim], grupoMaximo));
     });
     return guardados[fim][g];
 }
 
 TExtremos EntreCapitais(std::size_t inicio, std::size_t fim)
 {
-    TExtremos e{inicio, fim, CapitalDaUF(inicio).Ponto, CapitalDaUF(fim).Ponto, AosPontos(inicio, CapitalDaUF(inicio).Ponto),
-                AosPontos(fim, CapitalDaUF(fim).Ponto), {}};
+    const TMalha& m = Malha();
+    TExtremos e{inicio, fim, CapitalDaUF(inicio).Ponto, CapitalDaUF(fim).Ponto, m.DaCapital[inicio], m.DaCapital[fim], {}};
     for (int g = 0; g < 3; ++g)
         e.Resto[static_cast<std::size_t>(g)] = RestanteAteACapital(fim, g);
     return e;
@@ -195,7 +204,7 @@ TExtremos EntreCapitais(std::size_t inicio, std::size_t fim)
 // The bounds only a search needs; the estimate of one route does without.
 TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico b, std::size_t fim, bool paraBuscar)
 {
-    TExtremos e{inicio, fim, a, b, AosPontos(inicio, a), AosPontos(fim, b), {}};
+    TExtremos e{inicio, fim, a, b, Malha().AosPontos(inicio, a), Malha().AosPontos(fim, b), {}};
     for (int g = 0; paraBuscar && g < 3; ++g)
         e.Resto[static_cast<std::size_t>(g)] = std::make_shared<const TResto>(Restante(fim, e.AoFim, g));
     return e;
@@ -341,12 +350,15 @@ struct TBusca {
     }
 };
 
-// The best km from the start of each group: the bounds of the search.
+// The best km from the start of each group whose bounds were worked out:
+// the bounds of the search.
 std::array<double, 3> MelhoresPorGrupo(const TExtremos& e)
 {
     const TMalha& m = Malha();
     std::array<double, 3> melhores{kInfinito, kInfinito, kInfinito};
     for (int g = 0; g < 3; ++g) {
+        if (!e.Resto[static_cast<std::size_t>(g)])
+            continue;
         const TResto& h = *e.Resto[static_cast<std::size_t>(g)];
         for (std::size_t v = 0; v < kN; ++v) {
             const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, v);
@@ -380,8 +392,8 @@ std::vector<TRota> Candidatas(const TExtremos& e, double folga, bool comGrupo3)
 
 // Neighbours take no route by the rules, but the road between them may
 // cross other units: when that way is clearly shorter (5 %, as for routes),
-// or the border has no plain road, the truck takes it. The route's units it crosses, in order; empty
-// for the direct crossing.
+// or the border has no plain road, the truck takes it. The units it
+// crosses, in order; empty for the direct crossing.
 std::vector<std::string> PorOutrasUnidades(const TExtremos& e, const TRota& direta)
 {
     for (const TRota& r : Candidatas(e, kFolga, false))
@@ -392,18 +404,6 @@ std::vector<std::string> PorOutrasUnidades(const TExtremos& e, const TRota& dire
         }
     return {};
 }
-
-} // namespace
-
-std::string FraseDePorEstrada(const std::vector<std::string>& unidades)
-{
-    std::string por;
-    for (std::size_t k = 0; k < unidades.size(); ++k)
-        por += (k == 0 ? "" : k + 1 == unidades.size() ? " e " : ", ") + unidades[k];
-    return "por estrada, o caminhão passa por " + por + ", que não se informa no percurso";
-}
-
-namespace {
 
 // Searched once per pair of capitals, safely across threads.
 const std::vector<std::string>& PorEstrada(std::size_t inicio, std::size_t fim)
@@ -472,12 +472,8 @@ TRota Vizinhas(const TExtremos& e, const std::string& S, const std::string& F, b
     if (!r.PorEstrada.empty())
         r.Km = Rota(e, Unidades(S, F, r.PorEstrada)).Km;
     r.Avisos.clear();
-    if (const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, e.Fim); Grupo(d->Ligacao) >= 2) {
-        std::string texto = Texto(*d);
-        if (!r.PorEstrada.empty())
-            texto += "; " + FraseDePorEstrada(r.PorEstrada);
-        r.Avisos.push_back({d, std::move(texto)});
-    }
+    if (const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, e.Fim); Grupo(d->Ligacao) >= 2)
+        r.Avisos.push_back(SemEstrada(*d, r.PorEstrada));
     return r;
 }
 
@@ -550,12 +546,17 @@ double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b
     if (inicio == fim)
         return DistanciaKm(a, b) * FatorRodoviario(inicio);
     const int g = Grupo(pior);
-    TExtremos e{inicio, fim, a, b, AosPontos(inicio, a), AosPontos(fim, b), {}};
+    TExtremos e = EntreLugares(a, inicio, b, fim, false);
     e.Resto[static_cast<std::size_t>(g)] = std::make_shared<const TResto>(Restante(fim, e.AoFim, g));
-    for (std::size_t k = 0; k < 3; ++k)
-        if (!e.Resto[k])
-            e.Resto[k] = e.Resto[static_cast<std::size_t>(g)];
     return MelhoresPorGrupo(e)[static_cast<std::size_t>(g)];
+}
+
+double KmDentroDaUF(const std::vector<TPontoGeografico>& lugares, const std::string& uf)
+{
+    double km = 0;
+    for (std::size_t i = 1; i < lugares.size(); ++i)
+        km += DistanciaKm(lugares[i - 1], lugares[i]);
+    return km * FatorRodoviario(*PosicaoNoCatalogo(uf));
 }
 
 std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const std::string& F,
@@ -570,12 +571,18 @@ std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const 
         const TDivisaRodoviaria* d = DivisaRodoviaria(unidades[i], unidades[i + 1]);
         if (!d || Grupo(d->Ligacao) < 2)
             continue;
-        TAvisoDeTravessia a{d, Texto(*d)};
-        if (percurso.empty() && !PorEstrada(unidades[0], unidades[1]).empty())
-            a.Texto += "; " + FraseDePorEstrada(PorEstrada(unidades[0], unidades[1]));
-        avisos.push_back(std::move(a));
+        avisos.push_back(SemEstrada(*d, percurso.empty() ? PorEstrada(unidades[0], unidades[1])
+                                                         : std::vector<std::string>{}));
     }
     return avisos;
+}
+
+std::string FraseDePorEstrada(const std::vector<std::string>& unidades)
+{
+    std::string por;
+    for (std::size_t k = 0; k < unidades.size(); ++k)
+        por += (k == 0 ? "" : k + 1 == unidades.size() ? " e " : ", ") + unidades[k];
+    return "por estrada, o caminhão passa por " + por + ", que não se informa no percurso";
 }
 
 std::string KmPorExtenso(int km)

@@ -52,6 +52,10 @@ std::vector<TRota> SugereRotasEntre(TPontoGeografico a, const std::string& S, TP
 TRota AvaliaRotaEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
                       const TPercurso& percurso);
 
+// The km through places of one unit, in order (a manifest's unloading
+// towns): straight lines times the unit's factor.
+double KmDentroDaUF(const std::vector<TPontoGeografico>& lugares, const std::string& uf);
+
 // The fewest km any route from a in S to b in F can take whose crossings
 // are no worse than `pior`'s group: a quick bound, never above the estimate
 // of the best such route, nor, for a route of that group, of the first one
