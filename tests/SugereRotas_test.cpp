@@ -199,6 +199,8 @@ TEST(SugereRotas, CalibracaoContraATabelaDeDistancias)
     std::string linha;
     std::vector<double> erros;
     while (std::getline(tabela, linha)) {
+        if (linha.rfind('#', 0) == 0)
+            continue;
         std::istringstream campos(linha);
         std::string capitalA, a, capitalB, b, km;
         std::getline(campos, capitalA, '\t');

@@ -141,7 +141,9 @@ def main():
     erros = sorted(abs(caminho(capitais, pontos, a, b, fator)[0] - km) / km for a, b, km in pares)
     with open(os.path.join(RAIZ, "trip", "fatores.tsv"), "w", encoding="utf-8") as f:
         f.write("# The road factor of each unit, fitted by tools/calibra.py to trip/distancias-capitais.tsv\n"
-                "# (%d pairs; median error %.1f %%, worst %.1f %%). Do not edit by hand.\n# uf\tfator\n"
+                "# (the DNIT table of distances between capitals, transcribed 2016-05-05) and to the crossings\n"
+                "# of trip/estradas.tsv (%d pairs; median error %.1f %%, worst %.1f %%). Do not edit by hand.\n"
+                "# uf\tfator\n"
                 % (len(erros), 100 * erros[len(erros) // 2], 100 * erros[-1]))
         for u in unidades:
             f.write("%s\t%.3f\n" % (u, fator[u]))
