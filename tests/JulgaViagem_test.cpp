@@ -364,17 +364,21 @@ TEST(Viagem, PercursoLongoEhAvisoNaoProblema)
         // The towns outside their units say nothing about the road.
         {"MunicipioForaDaUF", Viagem(1, "RS", "MS", {"SC", "PR", "SP", "MG", "GO"}, {"3550308"}, {"5002704"}), nullptr},
     };
-    for (const auto& c : casos) {
-        const TVeredito j = JulgaViagem(c.viagem);
-        std::vector<std::string> longos;
-        for (const TAviso& a : j.Avisos)
-            if (std::string(a.Tipo) == "percurso_longo")
-                longos.push_back(a.Mensagem.Exata);
-        EXPECT_EQ(longos, c.aviso ? std::vector<std::string>{c.aviso} : std::vector<std::string>{}) << c.nome;
-        if (std::string(c.nome) != "MunicipioForaDaUF") {
-            EXPECT_EQ(j.Resultado, TResultado::Valido) << c.nome;
+    // Twice: the second time answered from what the first kept, which the
+    // same towns on another route must not reach.
+    for (int vez = 0; vez < 2; ++vez)
+        for (const auto& c : casos) {
+            const TVeredito j = JulgaViagem(c.viagem);
+            std::vector<std::string> longos;
+            for (const TAviso& a : j.Avisos)
+                if (std::string(a.Tipo) == "percurso_longo")
+                    longos.push_back(a.Mensagem.Exata);
+            EXPECT_EQ(longos, c.aviso ? std::vector<std::string>{c.aviso} : std::vector<std::string>{})
+                << c.nome << ", vez " << vez;
+            if (std::string(c.nome) != "MunicipioForaDaUF") {
+                EXPECT_EQ(j.Resultado, TResultado::Valido) << c.nome;
+            }
         }
-    }
 }
 
 TEST(Viagem, CadaRegraListaNoMaximoVinteECincoEContaORestante)

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -229,19 +231,18 @@ std::string Siglas(const TPercurso& percurso)
 // document's own towns (its first loading town, then each unloading town):
 // a notice, never a problem. Most documents are settled by a bound from
 // the straight line, without a search.
-void PercursoLongo(const TViagem& v, TVeredito& j)
+// The notice's text, or nothing: the roads' search behind it, for the towns
+// and route of one document.
+std::optional<std::string> AvisoDePercursoLongo(const TViagem& v)
 {
     constexpr double kVezes = 1.3, kKmAMais = 300;
-    // With no route (one unit, or neighbours) the rules leave no other.
-    if (v.Percurso.empty() || v.MunicipiosCarregamento.empty())
-        return;
     const std::optional<TPontoGeografico> origem = SedeNaUF(v.MunicipiosCarregamento.front(), v.UFIni);
     std::vector<TPontoGeografico> destinos;
     for (const TMunicipioDoDocumento& m : v.MunicipiosDescarregamento)
         if (const std::optional<TPontoGeografico> p = SedeNaUF(m, v.UFFim))
             destinos.push_back(*p);
     if (!origem || destinos.empty())
-        return;
+        return std::nullopt;
     const double entreDescargas = KmDentroDaUF(destinos, v.UFFim);
     const TRota declarada = AvaliaRotaEntre(*origem, v.UFIni, destinos[0], v.UFFim, v.Percurso);
     const double km = declarada.Km + entreDescargas;
@@ -249,16 +250,54 @@ void PercursoLongo(const TViagem& v, TVeredito& j)
     // The best route ranks in the declared one's group or a better one.
     if (!longo(DistanciaKm(*origem, destinos[0]) * MenorFatorRodoviario() + entreDescargas)
         || !longo(MenorKmEntre(*origem, v.UFIni, destinos[0], v.UFFim, declarada.Pior) + entreDescargas))
-        return;
+        return std::nullopt;
     const TRota melhor = SugereRotasEntre(*origem, v.UFIni, destinos[0], v.UFFim).front();
     const double kmMelhor = melhor.Km + entreDescargas;
-    if (longo(kmMelhor))
-        j.Avisos.push_back({"percurso_longo",
-                            TMensagem("O percurso informado (" + Siglas(v.Percurso) + ") soma ≈ "
-                                      + KmPorExtenso(static_cast<int>(std::lround(km))) + " km; pelo melhor caminho ("
-                                      + Siglas(melhor.Percurso) + ") ≈ "
-                                      + KmPorExtenso(static_cast<int>(std::lround(kmMelhor))) + " km."),
-                            std::nullopt, nullptr});
+    if (!longo(kmMelhor))
+        return std::nullopt;
+    return "O percurso informado (" + Siglas(v.Percurso) + ") soma ≈ " + KmPorExtenso(static_cast<int>(std::lround(km)))
+        + " km; pelo melhor caminho (" + Siglas(melhor.Percurso) + ") ≈ "
+        + KmPorExtenso(static_cast<int>(std::lround(kmMelhor))) + " km.";
+}
+
+// A carrier's documents repeat the same towns and route, batch after batch:
+// the search is kept per towns and route, shared by the batch's threads,
+// within a plain bound on the entries (past it, the store starts again).
+class TAvisosDePercursoLongo {
+public:
+    std::optional<std::string> Para(const TViagem& v)
+    {
+        std::string chave = v.MunicipiosCarregamento.front().Codigo + '|' + v.UFIni + '|' + v.UFFim + '|'
+            + Siglas(v.Percurso) + '|';
+        for (const TMunicipioDoDocumento& m : v.MunicipiosDescarregamento)
+            chave += m.Codigo + ' ';
+        {
+            const std::lock_guard<std::mutex> trava(Trava);
+            if (const auto achado = Guardados.find(chave); achado != Guardados.end())
+                return achado->second;
+        }
+        std::optional<std::string> aviso = AvisoDePercursoLongo(v);
+        const std::lock_guard<std::mutex> trava(Trava);
+        if (Guardados.size() >= kMaximo)
+            Guardados.clear();
+        Guardados.emplace(std::move(chave), aviso);
+        return aviso;
+    }
+
+private:
+    static constexpr std::size_t kMaximo = 4096;
+    std::mutex Trava;
+    std::unordered_map<std::string, std::optional<std::string>> Guardados;
+};
+
+void PercursoLongo(const TViagem& v, TVeredito& j)
+{
+    // With no route (one unit, or neighbours) the rules leave no other.
+    if (v.Percurso.empty() || v.MunicipiosCarregamento.empty())
+        return;
+    static TAvisosDePercursoLongo avisos;
+    if (std::optional<std::string> texto = avisos.Para(v))
+        j.Avisos.push_back({"percurso_longo", TMensagem(std::move(*texto)), std::nullopt, nullptr});
 }
 
 // The route, by road only, within the country, and only a route the layout
