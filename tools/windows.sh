@@ -195,9 +195,12 @@ projeto() { # projeto ARCH roda|so-constroi
     [ "$arq" = i686 ] && preset=windows-32
     [ "$dir" = "$raiz/build-windows/$arq" ] && [ "$testes" = "$([ "$arq" = x86_64 ] && echo ON || echo OFF)" ] ||
         { echo "windows.sh: $arq $2 is not what the preset $preset builds" >&2; exit 1; }
-    (cd "$raiz" && cmake --preset "$preset" >/dev/null)
+    local nativo=()
+    [ "$testes" = ON ] && nativo=(-DTREVANDOR_PROGRAMA_NATIVO="$(programa_nativo)")
+    (cd "$raiz" && cmake --preset "$preset" "${nativo[@]}" >/dev/null)
     cmake --build "$dir" -j"$jobs"
-    [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error)
+    # The checks against Linux and of the installers run later, by label.
+    [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error -LE 'windows-linux|instalador')
     # Exactly the interface, undecorated, leaves the DLL.
     local exportados esperados=$'trv_avalia_mdfe\ntrv_monta\ntrv_municipio\ntrv_sugere\ntrv_verifica\ntrv_versao'
     exportados=$(objdump -p "$dir/capi/libtrevandor-percurso.dll" |
@@ -213,125 +216,24 @@ projeto() { # projeto ARCH roda|so-constroi
         { echo "windows.sh: $arq trevandor-percurso.exe does not declare long paths" >&2; exit 1; }
 }
 
-confere() { # confere ARGUMENTS: $tmp/windows.txt, not empty, equals $tmp/linux.txt
-    if [ ! -s "$tmp/windows.txt" ] || ! diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/diff.txt"; then
-        echo "windows.sh: trevandor-percurso.exe xml $1 answers otherwise than the Linux program:" >&2
-        head -n 20 "$tmp/diff.txt" >&2
-        rm -rf "$tmp"
-        exit 1
-    fi
-    echo "trevandor-percurso.exe xml $1: $(wc -l <"$tmp/windows.txt") lines, as on Linux"
+# The Linux program the Windows one is compared with, built here from the
+# same checkout.
+programa_nativo() {
+    echo "$saida/nativo/cli/trevandor-percurso"
 }
 
-# trevandor-percurso.exe under Wine answers as the Linux program does, over
-# the committed documents in a folder whose name is not ASCII; the lines
-# differ only in the separator of the paths.
+# trevandor-percurso.exe under Wine against the Linux program
+# (tests/windows/como_linux.sh). The Linux one is built every time, as
+# little as changed: one left from an older checkout would answer for that.
 compara_programa() {
-    local nativo=$raiz/build/cli/trevandor-percurso
-    if [ ! -x "$nativo" ]; then
-        cmake -S "$raiz" -B "$saida/nativo" -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF >/dev/null
-        cmake --build "$saida/nativo" -j"$jobs" --target trevandor-percurso >/dev/null
-        nativo=$saida/nativo/cli/trevandor-percurso
-    fi
-    local tmp pasta="Manifestos Março" saida_xml
-    tmp=$(mktemp -d)
-    mkdir -p "$tmp/$pasta/sub"
-    cp "$raiz"/tests/mdfe/*.xml "$tmp/$pasta/"
-    # A folder beside a file whose name starts the same: sorted a component
-    # at a time, "sub/…" comes before "sub-b.xml" on both systems.
-    cp "$raiz"/tests/mdfe/invalido-elo.xml "$tmp/$pasta/sub-b.xml"
-    cp "$raiz"/tests/mdfe/aereo.xml "$tmp/$pasta/subA.xml"
-    cp "$raiz"/tests/mdfe/bom.xml "$tmp/$pasta/sub/a.xml"
-    for saida_xml in "" --json; do
-        (cd "$tmp" && "$nativo" xml $saida_xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
-        (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml $saida_xml "$pasta" 2>/dev/null |
-            tr -d '\r' | sed -e "s|$pasta\\\\\\\\|$pasta/|g" -e "s|$pasta\\\\|$pasta/|g" -e 's|sub\\\\|sub/|g' -e 's|sub\\|sub/|g' >"$tmp/windows.txt") || true
-        confere "$saida_xml"
-    done
-    # A carrier's folder: the open manifests and the contradicting events,
-    # the dates read and counted alike.
-    mkdir -p "$tmp/$pasta/autorizados"
-    cp "$raiz"/tests/abertos/*.xml "$tmp/$pasta/autorizados/"
-    local separador
-    for saida_xml in "" --json; do
-        # A backslash of a path, escaped in JSON; a quote stays escaped.
-        separador='\\'
-        [ -n "$saida_xml" ] && separador='\\\\'
-        (cd "$tmp" && "$nativo" abertos $saida_xml --data 2026-12-16 "$pasta/autorizados" >"$tmp/linux.txt" 2>/dev/null) || true
-        (cd "$tmp" && wine "$saida/x86_64/cli/trevandor-percurso.exe" abertos $saida_xml --data 2026-12-16 "$pasta/autorizados" \
-            2>/dev/null | tr -d '\r' | sed -e "s|$separador|/|g" >"$tmp/windows.txt") || true
-        [ -s "$tmp/linux.txt" ] || { echo "windows.sh: abertos answered nothing on Linux" >&2; exit 1; }
-        confere "abertos $saida_xml"
-    done
-    rm -rf "$tmp/$pasta/autorizados"
-
-    # montar: the towns by name, accents and all, through the Windows
-    # command line; the manifests, their km and their XML as on Linux.
-    local cidades=(-c "Caxias do Sul/RS" -d "São Paulo/SP" -d "Florianópolis" -d 4113700 -d 9999999)
-    for saida_xml in "" --json --xml; do
-        "$nativo" montar $saida_xml "${cidades[@]}" >"$tmp/linux.txt"
-        wine "$saida/x86_64/cli/trevandor-percurso.exe" montar $saida_xml "${cidades[@]}" 2>/dev/null | tr -d '\r' \
-            >"$tmp/windows.txt" || true
-        confere "(montar $saida_xml)"
-    done
-
-    # The same folder by a Windows path, drive letter and backslashes (Wine's
-    # Z: is the root), from elsewhere.
-    local absoluta="Z:${tmp//\//\\}\\$pasta" linha resto
-    (cd "$tmp" && "$nativo" xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
-    (cd / && wine "$saida/x86_64/cli/trevandor-percurso.exe" xml "$absoluta" 2>/dev/null | tr -d '\r' |
-        while IFS= read -r linha; do
-            resto=${linha#"$absoluta\\"}
-            printf '%s\n' "$pasta/${resto//\\//}"
-        done >"$tmp/windows.txt") || true
-    confere "\"$absoluta\""
-
-    # Names past 260 characters, and a folder given by its drive alone:
-    # "Z:" is the current folder of drive Z: (Wine's root), as Windows takes
-    # it, never that drive's root.
-    local exe=$saida/x86_64/cli/trevandor-percurso.exe parte
-    parte=$(printf 'p%.0s' $(seq 90))
-    mkdir -p "$tmp/Longos/$parte/$parte/$parte"
-    cp "$raiz/tests/mdfe/invalido-elo.xml" "$tmp/Longos/$parte/$parte/$parte/"
-    cp "$raiz/tests/mdfe/bom.xml" "$tmp/Longos/"
-    (cd "$tmp" && "$nativo" xml Longos >"$tmp/linux.txt" 2>/dev/null) || true
-    (cd "$tmp" && wine "$exe" xml Longos 2>/dev/null | tr -d '\r' | tr '\\' / >"$tmp/windows.txt") || true
-    confere "Longos (names of $((${#parte} * 3 + 28)) characters)"
-    (cd "$tmp/Longos" && "$nativo" xml . 2>/dev/null | sed 's|^\./||' >"$tmp/linux.txt") || true
-    (cd "$tmp/Longos" && wine "$exe" xml Z: 2>/dev/null | tr -d '\r' | sed 's|^Z:||' | tr '\\' / >"$tmp/windows.txt") || true
-    confere "Z: (from inside Longos)"
-
-    # The console's code page: the user's (850 here) again once the program
-    # ends. A console needs a terminal under Wine.
-    local pagina
-    (cd "$tmp" && script -qec "wine '$saida/x86_64/tests/pagina_de_codigo.exe' pagina.txt '$exe' verificar RS SC" \
-        /dev/null >/dev/null 2>&1 </dev/null) || true
-    pagina=$(tr -d '\r' <"$tmp/pagina.txt" 2>/dev/null || true)
-    [ "$pagina" = "850 -> 850" ] ||
-        { echo "windows.sh: the console's code page after the program: ${pagina:-(not measured)}" >&2; exit 1; }
-    echo "trevandor-percurso.exe: the console's code page given back ($pagina)"
-    rm -rf "$tmp"
+    cmake -S "$raiz" -B "$saida/nativo" -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF >/dev/null
+    cmake --build "$saida/nativo" -j"$jobs" --target trevandor-percurso >/dev/null
+    (cd "$saida/x86_64" && ctest --output-on-failure --no-tests=error -L windows-linux)
 }
 
-# The installer (NSIS) and a portable zip of the same files, then the
-# installer's round trip under Wine: silent install, files and the
-# uninstall key there, the installed program answering, silent uninstall,
-# nothing left.
-# The silent uninstaller of the install in DIR, which must leave only the
-# user's notas.txt there, and no Start-menu entry.
-desinstala_deixando_notas() { # desinstala_deixando_notas DIR
-    wine "$1/desinstalar.exe" /S >/dev/null 2>&1 </dev/null || true
-    # The uninstaller runs again from a copy of itself and returns at once.
-    local i
-    for i in $(seq 100); do
-        [ "$(ls -A "$1")" = notas.txt ] && break
-        sleep 0.2
-    done
-    [ "$(ls -A "$1")" = notas.txt ] || { echo "windows.sh: the uninstaller left $(ls -A "$1")" >&2; exit 1; }
-    [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor" ] ||
-        { echo "windows.sh: the Start-menu entry is still there" >&2; exit 1; }
-}
-
+# The installer (NSIS) and a portable zip of the same files, and an older
+# installer to upgrade from; then their tests under Wine (the round trip and
+# the upgrade, tests/windows).
 monta_instalador() { # monta_instalador VERSION STAGED_FOLDER INSTALLER.exe
     # The uninstaller removes exactly the staged files, then the folders
     # when empty, deepest first.
@@ -376,95 +278,9 @@ instalador() {
     wait "$antigo_pid" || { echo "windows.sh: the older installer was not made" >&2; exit 1; }
     rm -f "$zip"
     (cd "$saida/pacote" && zip -q -r "$zip" Trevandor)
-    [ "$(stat -c %s "$instalador")" -le $((12 * 1024 * 1024)) ] ||
-        { echo "windows.sh: the installer is over 12 MB" >&2; exit 1; }
     echo "installer: $(stat -c %s "$instalador") bytes; zip: $(stat -c %s "$zip") bytes;" \
         "installed folder: $(du -sb "$pacote" | cut -f1) bytes"
-
-    local destino="$WINEPREFIX/drive_c/Program Files/Trevandor" chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevandor'
-    rm -rf "$destino"
-    wine "$instalador" /S >/dev/null 2>&1 </dev/null || true
-    # Judged by what it left, not by Wine's exit code.
-    local f esperados=(trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll
-        include/trevandor/percurso.h desinstalar.exe guia/guia.html guia/screenshot.png
-        "../../ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor/Guia do Trevandor.lnk")
-    [ -f "$pacote/trevandor.exe" ] && esperados+=(trevandor.exe Qt6Widgets.dll platforms/qwindows.dll
-        styles/qwindowsvistastyle.dll translations/qtbase_pt_BR.qm LICENCA-Qt-LGPL-3.0.txt
-        "../../ProgramData/Microsoft/Windows/Start Menu/Programs/Trevandor/Trevandor.lnk")
-    for f in "${esperados[@]}"; do
-        [ -f "$destino/$f" ] || { echo "windows.sh: the installer left no $f" >&2; exit 1; }
-    done
-    wine reg query "$chave" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "$versao" ||
-        { echo "windows.sh: no uninstall key with the version" >&2; exit 1; }
-    for f in DisplayName Publisher DisplayIcon UninstallString; do
-        wine reg query "$chave" /v "$f" 2>/dev/null | grep -q "$f" || { echo "windows.sh: the uninstall key lacks $f" >&2; exit 1; }
-    done
-    local resposta
-    resposta=$(wine "C:\\Program Files\\Trevandor\\trevandor-percurso.exe" verificar RS SP SC PR 2>/dev/null | tr -d '\r')
-    [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the installed program said: $resposta" >&2; exit 1; }
-    # A file of the user's in the folder stays; only what was installed goes.
-    echo "notas" >"$destino/notas.txt"
-    desinstala_deixando_notas "$destino"
-    rm -r "$destino"
-    if wine reg query "$chave" >/dev/null 2>&1; then echo "windows.sh: the uninstall key is still there" >&2; exit 1; fi
-    echo "installer round trip under Wine: installed, answered, uninstalled, nothing left"
-    atualizacao "$antigo" "$instalador" "$versao"
-}
-
-versao_instalada() {
-    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trevandor' /v DisplayVersion 2>/dev/null |
-        tr -d '\r' | awk '/DisplayVersion/ {print $NF}'
-}
-
-# The upgrade under Wine: the older version into a folder of the user's,
-# with a file of the user's in it; the new installer refuses while the
-# window is open; then, though asked for another folder, installs into the
-# older one, whose file it no longer has is gone; then the uninstaller
-# leaves only the user's file.
-atualizacao() { # atualizacao OLD_INSTALLER NEW_INSTALLER NEW_VERSION
-    local antigo=$1 novo=$2 versao=$3
-    # /D= takes no quotes, and Wine quotes an argument with a blank: these
-    # folders have none.
-    local pasta="$WINEPREFIX/drive_c/Dados/Trevandor-Antigo" outra="$WINEPREFIX/drive_c/OutraPasta"
-    local padrao="$WINEPREFIX/drive_c/Program Files/Trevandor"
-    rm -rf "$WINEPREFIX/drive_c/Dados" "$outra"
-    wine "$antigo" /S '/D=C:\Dados\Trevandor-Antigo' >/dev/null 2>&1 </dev/null || true
-    [ "$(versao_instalada)" = 0.9.0 ] && [ -f "$pasta/LEIA-ME-0.9.txt" ] && [ -f "$pasta/desinstalar.exe" ] ||
-        { echo "windows.sh: the older version did not install into the folder chosen" >&2; exit 1; }
-    echo "notas" >"$pasta/notas.txt"
-    echo "upgrade, step 1: 0.9.0 installed into C:\Dados\Trevandor-Antigo, a file of the user's beside it"
-
-    if [ -f "$saida/janela/trevandor.exe" ]; then
-        local janela_pid
-        (cd "$saida/janela" && exec wine ./trevandor.exe -platform offscreen >/dev/null 2>&1 </dev/null) &
-        janela_pid=$!
-        wine "$saida/x86_64/tests/espera_mutex.exe" TrevandorJanela 60 >/dev/null 2>&1 </dev/null ||
-            { echo "windows.sh: the window never started" >&2; kill "$janela_pid"; exit 1; }
-        wine "$novo" /S >/dev/null 2>&1 </dev/null || true
-        [ "$(versao_instalada)" = 0.9.0 ] && [ -f "$pasta/LEIA-ME-0.9.txt" ] ||
-            { echo "windows.sh: the installer replaced the program while its window was open" >&2; kill "$janela_pid"; exit 1; }
-        kill "$janela_pid"
-        wait "$janela_pid" 2>/dev/null || true
-        echo "upgrade, step 2: with the window open, the installer refused and changed nothing"
-    fi
-
-    wine "$novo" /S '/D=C:\OutraPasta' >/dev/null 2>&1 </dev/null || true
-    local f
-    for f in trevandor-percurso.exe libtrevandor-percurso.dll x86/libtrevandor-percurso.dll desinstalar.exe notas.txt; do
-        [ -f "$pasta/$f" ] || { echo "windows.sh: after the upgrade, no $f in the older folder" >&2; exit 1; }
-    done
-    [ "$(versao_instalada)" = "$versao" ] || { echo "windows.sh: the upgrade left version $(versao_instalada)" >&2; exit 1; }
-    [ ! -e "$pasta/LEIA-ME-0.9.txt" ] || { echo "windows.sh: the upgrade kept a file the new version does not have" >&2; exit 1; }
-    [ ! -e "$outra" ] && [ ! -e "$padrao" ] || { echo "windows.sh: the upgrade installed into another folder" >&2; exit 1; }
-    local resposta
-    resposta=$(wine 'C:\Dados\Trevandor-Antigo\trevandor-percurso.exe' verificar RS SP SC PR 2>/dev/null | tr -d '\r')
-    [ "$resposta" = "O Percurso informado é VÁLIDO !" ] || { echo "windows.sh: the upgraded program said: $resposta" >&2; exit 1; }
-    echo "upgrade, step 3: $versao installed over it, into its folder though another was asked for; the file it no longer has is gone"
-
-    desinstala_deixando_notas "$pasta"
-    [ -z "$(versao_instalada)" ] || { echo "windows.sh: the uninstall key is still there" >&2; exit 1; }
-    rm -rf "$WINEPREFIX/drive_c/Dados"
-    echo "upgrade, step 4: uninstalled; only the user's file is left"
+    (cd "$saida/x86_64" && ctest --output-on-failure --no-tests=error -L instalador)
 }
 
 # What the window needs beside it on Windows: Qt's DLLs (LGPL: shipped as
