@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
 if [ "$build" = build-package ]; then
+    PUGIXML_FONTE=${PUGIXML_FONTE:-$(bash tools/pugixml-fonte.sh)}
+    export PUGIXML_FONTE
     cmake --preset pacote
 else
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
