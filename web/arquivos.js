@@ -77,16 +77,19 @@ export async function iniciaArquivos(trevandor, $) {
     let contagem = {};
     let inicio = 0, julgamento = 0;
     let fila = [], blocos = [], proximo = 0, feitos = 0, total = 0;
-    const ocupado = new Map(); // the workers on a block
+    // Blocks each worker has: two, so that it reads the next while its
+    // answer to the last travels back.
+    const emCurso = new Map(trabalhadores.map((t) => [t, 0]));
+    const POR_TRABALHADOR = 2;
     const TITULOS = ['Arquivo', 'Resposta', 'Percurso'];
 
-    // The next block to a worker that is free.
+    // The next blocks to a worker with room for them.
     const entrega = (t) => {
-        if (fila.length === 0)
-            return;
-        const bloco = fila.shift();
-        ocupado.set(t, true);
-        t.postMessage({ lote, bloco: bloco.indice, arquivos: bloco.arquivos });
+        while (fila.length > 0 && emCurso.get(t) < POR_TRABALHADOR) {
+            const bloco = fila.shift();
+            emCurso.set(t, emCurso.get(t) + 1);
+            t.postMessage({ lote, bloco: bloco.indice, arquivos: bloco.arquivos });
+        }
     };
 
     // Rows go in the table in order, a block as soon as those before it are in.
@@ -132,7 +135,7 @@ export async function iniciaArquivos(trevandor, $) {
             const m = e.data;
             if (m.tipo !== 'bloco')
                 return;
-            ocupado.set(t, false);
+            emCurso.set(t, emCurso.get(t) - 1);
             // A block of an older batch: its worker takes the next of this one.
             if (m.lote === lote) {
                 julgamento += m.julgamento;
@@ -164,10 +167,9 @@ export async function iniciaArquivos(trevandor, $) {
         $('contagem').textContent = `0 de ${total}`;
         if (total === 0)
             acrescentaBlocos();
-        // Workers still on an older block take the new ones as they finish it.
+        // Workers still on older blocks take the new ones as they finish them.
         for (const t of trabalhadores)
-            if (!ocupado.get(t))
-                entrega(t);
+            entrega(t);
     }
 
     // Emptied once read, so that the same files chosen again, edited since,

@@ -1,7 +1,7 @@
 // Reads a carrier's folder away from the page: each file's bytes into the
 // module, a block at a time, then the folder's answers in one message.
 import { carregaTrevandor } from './trevandor-web.js';
-import { leArquivo } from './leitura.js';
+import { leBloco } from './leitura.js';
 
 const BLOCO = 64;
 
@@ -18,7 +18,7 @@ onmessage = (evento) => {
         trevandor.pastaNova();
         for (let i = 0; i < arquivos.length; i += BLOCO) {
             const bloco = arquivos.slice(i, i + BLOCO);
-            const lidos = await Promise.all(bloco.map(leArquivo));
+            const lidos = await leBloco(bloco);
             lidos.forEach(({ bytes, erro }, k) => {
                 if (erro === undefined)
                     trevandor.pastaAcrescenta(bloco[k].nome, bytes);

@@ -3,7 +3,7 @@
 // block's files are read together, judged once, and their rows sent back in
 // one message.
 import { carregaTrevandor } from './trevandor-web.js';
-import { leArquivo } from './leitura.js';
+import { leBloco } from './leitura.js';
 
 const pronto = carregaTrevandor();
 pronto.then(() => postMessage({ tipo: 'pronto' }));
@@ -11,8 +11,7 @@ pronto.then(() => postMessage({ tipo: 'pronto' }));
 onmessage = async (evento) => {
     const trevandor = await pronto;
     const { lote, bloco, arquivos } = evento.data;
-    // Reading from the browser's storage is a round trip: the whole block at once.
-    const lidos = await Promise.all(arquivos.map(leArquivo));
+    const lidos = await leBloco(arquivos);
     let julgamento = 0; // ms spent judging, for the benchmark
     const linhas = lidos.map(({ bytes, erro }, i) => {
         if (erro === undefined) {
