@@ -47,7 +47,7 @@ nativo() {
     if [ ! -x "$p/cli/trevandor-percurso" ] || { [ "$modo" = mede ] && [ ! -x "$p/bench/avalia_pasta" ]; }; then
         p=$raiz/build-web-nativo
         cmake -S "$raiz" -B "$p" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=ON \
-            -DTREVANDOR_TESTS=OFF -DTREVANDOR_BENCH=ON >/dev/null
+            -DTREVANDOR_TESTS=OFF -DTREVANDOR_BENCH=ON -DPUGIXML_FONTE="$pugixml" >/dev/null
         cmake --build "$p" -j"$(nproc)" --target trevandor-percurso avalia_pasta >/dev/null
     fi
     echo "$p"

@@ -196,7 +196,7 @@ projeto() { # projeto ARCH roda|so-constroi
     [ "$dir" = "$raiz/build-windows/$arq" ] && [ "$testes" = "$([ "$arq" = x86_64 ] && echo ON || echo OFF)" ] ||
         { echo "windows.sh: $arq $2 is not what the preset $preset builds" >&2; exit 1; }
     local nativo=()
-    [ "$testes" = ON ] && nativo=(-DTREVANDOR_PROGRAMA_NATIVO="$(programa_nativo)")
+    [ "$testes" = ON ] && nativo=(-DTREVANDOR_PROGRAMA_NATIVO="$saida/nativo/cli/trevandor-percurso")
     (cd "$raiz" && cmake --preset "$preset" "${nativo[@]}" >/dev/null)
     cmake --build "$dir" -j"$jobs"
     # The checks against Linux and of the installers run later, by label.
@@ -214,12 +214,6 @@ projeto() { # projeto ARCH roda|so-constroi
     wrestool -x --raw --type=24 "$dir/cli/trevandor-percurso.exe" 2>/dev/null |
         grep -q '<longPathAware[^>]*>true</longPathAware>' ||
         { echo "windows.sh: $arq trevandor-percurso.exe does not declare long paths" >&2; exit 1; }
-}
-
-# The Linux program the Windows one is compared with, built here from the
-# same checkout.
-programa_nativo() {
-    echo "$saida/nativo/cli/trevandor-percurso"
 }
 
 # trevandor-percurso.exe under Wine against the Linux program
