@@ -67,6 +67,56 @@ const char* NomeDoEvento(const std::string& tp)
     return tp == kEventoEncerramento ? "encerramento" : tp == kEventoCancelamento ? "cancelamento" : "inclusão de DF-e";
 }
 
+// The group detEvento holds for the events that open or close a manifest.
+const char* GrupoDoDetalhe(const std::string& tp)
+{
+    return tp == kEventoEncerramento ? "evEncMDFe"
+        : tp == kEventoCancelamento  ? "evCancMDFe"
+        : tp == kEventoInclusaoDFe   ? "evIncDFeMDFe"
+                                     : nullptr;
+}
+
+// Why a registered receipt does not prove this event: the answer kept
+// beside it is another event's (key, type, sequence), or the body is
+// another event's or lacks what the event says. Such a file could be
+// pasted together; counting it would close a manifest that is open.
+std::optional<TMensagem> NaoComprovado(const TEventoMdfe& e)
+{
+    const TProtocolo& r = *e.Retorno;
+    for (const auto& [campo, doRecibo, doEvento] : {std::tuple{"chMDFe", &r.Chave, &e.Chave},
+                                                    std::tuple{"tpEvento", &r.TpEvento, &e.TpEvento},
+                                                    std::tuple{"nSeqEvento", &r.NSeqEvento, &e.NSeqEvento}})
+        if (*doRecibo != *doEvento) {
+            TMensagem m(std::string("o recibo da SEFAZ (retEventoMDFe) não é deste evento: ") + campo + " ");
+            if (doRecibo->empty()) {
+                m += "ausente no recibo";
+            } else {
+                m.Citando(*doRecibo);
+                m += " no recibo, ";
+                m.Citando(*doEvento);
+                m += " no evento";
+            }
+            return m;
+        }
+    const char* grupo = GrupoDoDetalhe(e.TpEvento);
+    if (!grupo)
+        return std::nullopt;
+    if (e.Detalhe != grupo) {
+        TMensagem m(std::string("o detalhe do evento (detEvento) não é de um ") + NomeDoEvento(e.TpEvento) + ": traz ");
+        if (e.Detalhe.empty())
+            m += "nenhum grupo";
+        else
+            m.Citando(e.Detalhe);
+        m += std::string(" em vez de ") + grupo;
+        return m;
+    }
+    const bool encerra = e.TpEvento == kEventoEncerramento;
+    if (e.NProt.empty() || (encerra && (e.DtEnc.empty() || e.CUF.empty() || e.CMun.empty())))
+        return TMensagem(std::string("o detalhe do evento (detEvento) não traz ")
+                         + (encerra ? "nProt, dtEnc, cUF e cMun" : "nProt") + ", que o leiaute exige");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string MotivoCompleto(const TRejeicao& r)
@@ -94,6 +144,8 @@ TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
             }
             return ignora(TIgnorado::TTipo::EventoNaoRegistrado, std::move(m));
         }
+        if (std::optional<TMensagem> porque = NaoComprovado(e))
+            return ignora(TIgnorado::TTipo::EventoNaoRegistrado, std::move(*porque));
         return TEventoDaPasta{std::move(arquivo), e.Chave,   e.TpEvento, e.NSeqEvento,     e.NProt,
                               e.DtEnc,            e.CUF,     e.CMun,     e.Retorno->NProt, e.Retorno->Data};
     }
@@ -114,9 +166,16 @@ TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
         motivo.Citando(p.Chave);
         return erro(std::move(motivo));
     }
-    if (!LeDataHora(p.Data)) {
+    const std::optional<TDataHora> autorizado = LeDataHora(p.Data);
+    if (!autorizado) {
         TMensagem motivo("data de autorização (dhRecbto) ilegível: ");
         motivo.Citando(p.Data);
+        return erro(std::move(motivo));
+    }
+    if (!NaEraDoMdfe(autorizado->Dia)) {
+        TMensagem motivo("data de autorização (dhRecbto) impossível: ");
+        motivo.Citando(p.Data);
+        motivo += "; a SEFAZ autoriza MDF-e de 2012 em diante, com anos 20xx";
         return erro(std::move(motivo));
     }
     const TIdentificacao& id = l.Identificacao;
@@ -273,6 +332,15 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
             eventos.emplace_back(i, std::move(*ev));
         } else {
             TManifestoDaPasta& m = std::get<TManifestoDaPasta>(item);
+            // Not yet authorised at the reference date, anywhere in Brazil:
+            // open for no number of days, and said so.
+            if (LeDataHora(m.DhRecbto)->Instante > FimDoDiaNoBrasil(dia)) {
+                TMensagem motivo("MDF-e autorizado em ");
+                motivo.Mostrando(m.DhRecbto);
+                motivo += ", depois da data de referência (" + DataEmTexto(dia) + ")";
+                c.Ignorados.push_back({std::move(m.Arquivo), TIgnorado::TTipo::Posterior, std::move(motivo)});
+                continue;
+            }
             const auto [onde, novo] = porChave.emplace(m.Chave, manifestos.size());
             if (!novo) {
                 TMensagem motivo("o mesmo MDF-e que ");
@@ -351,7 +419,7 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
     for (const auto& [instante, i] : ordem) {
         TManifestoAberto a;
         const TSituacao& s = situacoes[i];
-        // A reference date before the authorisation counts as its day.
+        // Later the same day somewhere in Brazil: 0 days.
         a.Dias = std::max(0LL, dia - LeDataHora(manifestos[i].DhRecbto)->Dia);
         const TManifestoDaPasta& m = manifestos[i];
         const std::string dias = std::to_string(a.Dias);

@@ -47,7 +47,7 @@ struct TEventoDaPasta {
 
 // What is in the folder but says nothing of an open manifest.
 struct TIgnorado {
-    enum class TTipo { NaoAutorizado, EventoNaoRegistrado, EventoForaDaPasta, Repetido, OutroDocumento };
+    enum class TTipo { NaoAutorizado, EventoNaoRegistrado, EventoForaDaPasta, Repetido, OutroDocumento, Posterior };
     std::string Arquivo;
     TTipo Tipo = TTipo::OutroDocumento;
     TMensagem Motivo;
@@ -88,7 +88,9 @@ struct TCarteira {
 // `itens` in the order of the files; `dia` the reference date (days since
 // 1970). An event counts only when the authority registered it (cStat 135
 // or 136) and nothing in the folder contradicts it: a contradicted event is
-// one the authority would have refused, so it closes nothing.
+// one the authority would have refused, so it closes nothing. A manifest
+// authorised after the reference date (anywhere in Brazil) is set aside:
+// it was not open then.
 TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia);
 
 // The rejections a new road manifest would get from the open ones, oldest

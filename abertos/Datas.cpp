@@ -70,6 +70,16 @@ std::optional<TDataHora> LeDataHora(std::string_view t)
     return TDataHora{*dia, local - deslocamento};
 }
 
+bool NaEraDoMdfe(long long dia)
+{
+    return dia >= kPrimeiroDiaDoMdfe && dia <= kUltimoDiaDoMdfe;
+}
+
+long long FimDoDiaNoBrasil(long long dia)
+{
+    return (dia + 1) * 86400 + 5 * 3600 - 1;
+}
+
 std::string DataEmTexto(long long dia)
 {
     // civil_from_days, the inverse of the above.

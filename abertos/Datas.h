@@ -22,5 +22,16 @@ struct TDataHora {
 };
 std::optional<TDataHora> LeDataHora(std::string_view texto);
 
+// The days the authority can have dated: it refuses an access key whose
+// year is before 2012 (rejections 236 and 649), and its layout writes years
+// as 20xx.
+inline constexpr long long kPrimeiroDiaDoMdfe = 15340; // 2012-01-01
+inline constexpr long long kUltimoDiaDoMdfe = 47481;   // 2099-12-31
+bool NaEraDoMdfe(long long dia);
+
+// The last instant of a day anywhere in Brazil (its end at UTC-05:00, in
+// Acre): a time written with any offset after it is after that day.
+long long FimDoDiaNoBrasil(long long dia);
+
 // The day back as "AAAA-MM-DD".
 std::string DataEmTexto(long long dia);

@@ -20,6 +20,7 @@ struct TEventoMdfe {
     // From detEvento: the manifest's protocol, and where and when a closing
     // says it ended.
     std::string NProt, DtEnc, CUF, CMun;
+    std::string Detalhe; // the local name of that group: whose event the body is
     std::optional<TProtocolo> Retorno;
 };
 

@@ -68,10 +68,13 @@ void ParaCadaFilho(TEscopo& escopo, pugi::xml_node pai, F visita)
         }
 }
 
-// The first element of the MDF-e namespace named `nome` in document order,
-// looked for without recursion; on return the scope holds it and its
-// ancestors.
-pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::string_view nome)
+enum class TPasso { Desce, Pula, Para };
+
+// Walks the elements in document order, without recursion, to
+// kProfundidadeDaBusca: visita(n) says whether to go into n, pass over it or
+// stop there. On a stop the scope holds n and its ancestors.
+template <typename F>
+pugi::xml_node Percorre(pugi::xml_node documento, TEscopo& escopo, F visita)
 {
     pugi::xml_node n = documento.first_child();
     int profundidade = 1;
@@ -79,9 +82,10 @@ pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::str
         bool desce = false;
         if (n.type() == pugi::node_element) {
             escopo.Entra(n);
-            if (escopo.LocalEm(n, kNamespaceMdfe) == nome)
+            const TPasso passo = visita(n);
+            if (passo == TPasso::Para)
                 return n;
-            desce = profundidade < kProfundidadeDaBusca && n.first_child();
+            desce = passo == TPasso::Desce && profundidade < kProfundidadeDaBusca && n.first_child();
             if (!desce)
                 escopo.Sai();
         }
@@ -99,6 +103,31 @@ pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::str
         n = n.next_sibling();
     }
     return {};
+}
+
+// The first element of the MDF-e namespace named `nome` in document order;
+// on return the scope holds it and its ancestors.
+pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::string_view nome)
+{
+    return Percorre(documento, escopo, [&](pugi::xml_node n) {
+        return escopo.LocalEm(n, kNamespaceMdfe) == nome ? TPasso::Para : TPasso::Desce;
+    });
+}
+
+// Manifests and events in one file (a batch kept as it was sent, a wrapper
+// of the emitter's): the folder's reading takes one document a file, and
+// must not pass over the others in silence.
+bool MaisDeUmDocumento(pugi::xml_node documento)
+{
+    TEscopo escopo;
+    int vistos = 0;
+    Percorre(documento, escopo, [&](pugi::xml_node n) {
+        const std::string_view nome = escopo.LocalEm(n, kNamespaceMdfe);
+        if (nome != "MDFe" && nome != "eventoMDFe")
+            return TPasso::Desce;
+        return ++vistos > 1 ? TPasso::Para : TPasso::Pula;
+    });
+    return vistos > 1;
 }
 
 const char* DescricaoDoErroXml(pugi::xml_parse_status s)
@@ -284,6 +313,8 @@ bool TLeitor::LeProtocolo(pugi::xml_node resposta, std::string_view grupo, std::
                                          {"cStat", &p.CStat},
                                          {"xMotivo", &p.XMotivo},
                                          {"nProt", &p.NProt},
+                                         {"tpEvento", &p.TpEvento},
+                                         {"nSeqEvento", &p.NSeqEvento},
                                          {data, &p.Data}});
                }));
 }
@@ -322,6 +353,7 @@ bool TLeitor::LeEvento(pugi::xml_node evento, TEventoMdfe& e)
         return !det || Dentro(det, [&] {
             bool certo = true;
             ParaCadaFilho(Escopo, det, [&](pugi::xml_node grupo) {
+                e.Detalhe = std::string(Escopo.LocalEm(grupo, kNamespaceMdfe));
                 certo = LeCampos(grupo,
                                  {{"nProt", &e.NProt}, {"dtEnc", &e.DtEnc}, {"cUF", &e.CUF}, {"cMun", &e.CMun}});
                 return false;
@@ -700,6 +732,11 @@ TDocumentoFiscal LeDocumentoFiscal(const char* dados, std::size_t tamanho)
     pugi::xml_encoding codificacao = pugi::encoding_auto;
     if ((d.Falha = Analisa(dados, tamanho, doc, codificacao)))
         return d;
+    if (MaisDeUmDocumento(doc)) {
+        d.Falha = TMensagem("o arquivo tem mais de um documento (MDF-e ou eventos); guarde cada MDF-e e cada evento "
+                            "no seu próprio arquivo, como a SEFAZ os devolve");
+        return d;
+    }
     {
         TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), d.Manifesto);
         if (const pugi::xml_node mdfe = BuscaElemento(doc, leitor.Escopo, "MDFe")) {

@@ -35,6 +35,7 @@ struct TIdentificacao {
 struct TProtocolo {
     std::string Chave, CStat, XMotivo, NProt;
     std::string Data; // dhRecbto of a manifest, dhRegEvento of an event
+    std::string TpEvento, NSeqEvento; // which event a retEventoMDFe answers
 };
 
 struct TLeituraMdfe {

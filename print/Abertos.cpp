@@ -71,7 +71,7 @@ std::string JsonDoAberto(const TManifestoAberto& a)
 {
     const TManifestoDaPasta& m = a.Manifesto;
     std::string s = InicioDaResposta();
-    Campo(s, "arquivo", m.Arquivo);
+    AcrescentaArquivoJson(s, m.Arquivo);
     Campo(s, "chave", m.Chave);
     Campo(s, "serie", m.Serie);
     Campo(s, "numero", m.Numero);
@@ -109,7 +109,7 @@ std::string LinhasDoContraditorio(const TEventoContraditorio& e)
 std::string JsonDoContraditorio(const TEventoContraditorio& e)
 {
     std::string s = InicioDaResposta();
-    Campo(s, "arquivo", e.Arquivo);
+    AcrescentaArquivoJson(s, e.Arquivo);
     Campo(s, "evento", e.TpEvento);
     Campo(s, "chave", e.Chave);
     Campo(s, "nSeqEvento", e.NSeqEvento);
@@ -125,7 +125,7 @@ std::string LinhaDoErro(const std::string& arquivo, const TMensagem& erro)
 std::string JsonDoErro(const std::string& arquivo, const TMensagem& erro)
 {
     std::string s = InicioDaResposta();
-    Campo(s, "arquivo", arquivo);
+    AcrescentaArquivoJson(s, arquivo);
     Campo(s, "resultado", "erro");
     Campo(s, "mensagem", erro.Exata);
     return s + '}';
@@ -138,7 +138,7 @@ std::string LinhaDoIgnorado(const TIgnorado& i)
 
 std::string ResumoDaCarteira(const TCarteira& c, long long dia)
 {
-    std::array<std::size_t, 5> ignorados{};
+    std::array<std::size_t, 6> ignorados{};
     for (const TIgnorado& i : c.Ignorados)
         ++ignorados[static_cast<std::size_t>(i.Tipo)];
     const std::size_t problemas = c.Contraditorios.size();
@@ -148,7 +148,7 @@ std::string ResumoDaCarteira(const TCarteira& c, long long dia)
         + " evento(s) desses MDF-e, " + std::to_string(problemas) + " que contradiz(em) a pasta";
     static const char* const kNomes[] = {"MDF-e não autorizado(s)", "evento(s) não registrado(s)",
                                          "evento(s) de MDF-e fora da pasta", "cópia(s) de MDF-e",
-                                         "outro(s) documento(s)"};
+                                         "outro(s) documento(s)", "MDF-e posterior(es) à data de referência"};
     std::string postos;
     for (std::size_t k = 0; k < ignorados.size(); ++k)
         if (ignorados[k] > 0)

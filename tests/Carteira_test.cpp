@@ -302,3 +302,152 @@ TEST(Carteira, EventoForaDoLeiauteEhErro)
     ASSERT_TRUE(std::holds_alternative<TIgnorado>(s));
     EXPECT_EQ(std::get<TIgnorado>(s).Tipo, TIgnorado::TTipo::EventoNaoRegistrado);
 }
+
+namespace {
+
+std::string Fixture(const std::string& nome)
+{
+    std::ifstream f(std::string(ABERTOS_DIR) + "/" + nome, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The fixture with `de` replaced by `para` (once; the fixture must hold it).
+std::string Trocando(std::string xml, const std::string& de, const std::string& para)
+{
+    const std::size_t i = xml.find(de);
+    EXPECT_NE(i, std::string::npos) << de;
+    return i == std::string::npos ? xml : xml.replace(i, de.size(), para);
+}
+
+TItemDaPasta Classifica(const std::string& xml)
+{
+    return ClassificaDocumento("x.xml", LeDocumentoFiscal(xml.data(), xml.size()));
+}
+
+} // namespace
+
+// A receipt counts only for the event it answers, and the event only with
+// its own body: pasted together, a cancellation's receipt or body closes
+// nothing. The manifest stays open and blocks a new one (611).
+TEST(Carteira, ReciboOuDetalheDeOutroEventoNaoEncerra)
+{
+    const std::string encerramento = Fixture("b-encerramento.xml");
+    const std::string chave = "43261199999999000191580010000000021000000022";
+    const std::string recibo = "<chMDFe>" + chave + "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento>"
+                               "<dhRegEvento>";
+    const std::string detalhe = "<evEncMDFe><descEvento>Encerramento</descEvento><nProt>943260000000002</nProt>"
+                                "<dtEnc>2026-11-22</dtEnc><cUF>35</cUF><cMun>3550308</cMun></evEncMDFe>";
+    const struct {
+        const char* caso;
+        std::string de, para, motivo; // motivo empty: the event counts
+    } casos[] = {
+        {"o recibo e o detalhe do próprio evento", recibo, recibo, ""},
+        {"recibo de outra chave", recibo,
+         "<chMDFe>43261199999999000191580010000000991000000993</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>1"
+         "</nSeqEvento><dhRegEvento>",
+         "o recibo da SEFAZ (retEventoMDFe) não é deste evento: chMDFe \"43261199999999000191580010000000991000000993\" "
+         "no recibo, \"" + chave + "\" no evento"},
+        {"recibo de uma inclusão", recibo,
+         "<chMDFe>" + chave + "</chMDFe><tpEvento>110115</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>",
+         "o recibo da SEFAZ (retEventoMDFe) não é deste evento: tpEvento \"110115\" no recibo, \"110112\" no evento"},
+        {"recibo de outra sequência", recibo,
+         "<chMDFe>" + chave + "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>2</nSeqEvento><dhRegEvento>",
+         "o recibo da SEFAZ (retEventoMDFe) não é deste evento: nSeqEvento \"2\" no recibo, \"1\" no evento"},
+        {"recibo que não diz a chave", recibo, "<tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>",
+         "o recibo da SEFAZ (retEventoMDFe) não é deste evento: chMDFe ausente no recibo"},
+        {"encerramento com o corpo de um cancelamento", detalhe,
+         "<evCancMDFe><descEvento>Cancelamento</descEvento><nProt>943260000000002</nProt><xJust>Viagem desistida"
+         "</xJust></evCancMDFe>",
+         "o detalhe do evento (detEvento) não é de um encerramento: traz \"evCancMDFe\" em vez de evEncMDFe"},
+        {"encerramento sem data nem lugar", detalhe,
+         "<evEncMDFe><descEvento>Encerramento</descEvento><nProt>943260000000002</nProt></evEncMDFe>",
+         "o detalhe do evento (detEvento) não traz nProt, dtEnc, cUF e cMun, que o leiaute exige"},
+        {"encerramento sem corpo", detalhe, "",
+         "o detalhe do evento (detEvento) não é de um encerramento: traz nenhum grupo em vez de evEncMDFe"},
+    };
+    for (const auto& c : casos) {
+        const TItemDaPasta evento = Classifica(Trocando(encerramento, c.de, c.para));
+        const TItemDaPasta manifesto = Classifica(Fixture("b-encerrado.xml"));
+        const TCarteira cart = AnalisaCarteira({manifesto, evento}, k16Dez);
+        if (c.motivo.empty()) {
+            EXPECT_TRUE(std::holds_alternative<TEventoDaPasta>(evento)) << c.caso;
+            EXPECT_TRUE(cart.Abertos.empty()) << c.caso;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<TIgnorado>(evento)) << c.caso;
+        EXPECT_EQ(std::get<TIgnorado>(evento).Tipo, TIgnorado::TTipo::EventoNaoRegistrado) << c.caso;
+        EXPECT_EQ(std::get<TIgnorado>(evento).Motivo.Exata, c.motivo) << c.caso;
+        ASSERT_EQ(cart.Abertos.size(), 1u) << c.caso;
+        TLeituraMdfe novo;
+        novo.Viagem.Modal = 1;
+        novo.Viagem.UFIni = cart.Abertos[0].Manifesto.UFIni;
+        novo.Viagem.UFFim = cart.Abertos[0].Manifesto.UFFim;
+        novo.Viagem.TpEmit = cart.Abertos[0].Manifesto.TpEmit;
+        novo.Identificacao.Cnpj = cart.Abertos[0].Manifesto.Cnpj;
+        novo.Identificacao.PlacaDeTracao = cart.Abertos[0].Manifesto.Placa;
+        EXPECT_EQ(Codigos(BloqueiosDoNovo(cart, novo)).at(0), 611) << c.caso;
+    }
+}
+
+// One file, one document: a manifest with its events in one wrapper is
+// named as an error, not read as the manifest alone.
+TEST(Carteira, ManifestoEEventosNumSoArquivoEhErro)
+{
+    const auto semDeclaracao = [](std::string xml) { return xml.substr(xml.find("?>") + 2); };
+    const std::string lote = "<lote>" + semDeclaracao(Fixture("b-encerrado.xml"))
+        + semDeclaracao(Fixture("b-encerramento.xml")) + "</lote>";
+    const std::string doisManifestos = "<lote>" + semDeclaracao(Fixture("b-encerrado.xml"))
+        + semDeclaracao(Fixture("a-aberto-ha-36-dias.xml")) + "</lote>";
+    for (const std::string& xml : {lote, doisManifestos}) {
+        const TItemDaPasta i = Classifica(xml);
+        ASSERT_TRUE(std::holds_alternative<TErroDaPasta>(i));
+        EXPECT_EQ(std::get<TErroDaPasta>(i).Erro.Exata,
+                  "o arquivo tem mais de um documento (MDF-e ou eventos); guarde cada MDF-e e cada evento no seu "
+                  "próprio arquivo, como a SEFAZ os devolve");
+    }
+}
+
+// An authorisation the authority cannot have dated is an error for its
+// file; one after the reference date anywhere in Brazil was not open then,
+// and is set aside with the date.
+TEST(Carteira, DatasDeAutorizacaoImpossiveisOuPosteriores)
+{
+    const std::string a = Fixture("a-aberto-ha-36-dias.xml");
+    const std::string data = "<dhRecbto>2026-11-10T08:00:00-03:00</dhRecbto>";
+    const auto em = [&](const std::string& dh) { return Classifica(Trocando(a, data, "<dhRecbto>" + dh + "</dhRecbto>")); };
+    for (const char* impossivel : {"0000-01-01T08:00:00-03:00", "2011-12-31T23:59:59-03:00", "9999-12-31T08:00:00-03:00",
+                                   "2100-01-01T00:00:00-03:00"}) {
+        const TItemDaPasta i = em(impossivel);
+        ASSERT_TRUE(std::holds_alternative<TErroDaPasta>(i)) << impossivel;
+        EXPECT_EQ(std::get<TErroDaPasta>(i).Erro.Exata, std::string("data de autorização (dhRecbto) impossível: \"")
+                                                             + impossivel
+                                                             + "\"; a SEFAZ autoriza MDF-e de 2012 em diante, com anos 20xx");
+    }
+    EXPECT_TRUE(std::holds_alternative<TManifestoDaPasta>(em("2012-01-01T00:00:00-02:00")));
+
+    const struct {
+        const char* recebido;
+        bool aberto;
+    } casos[] = {
+        {"2026-12-16T23:59:59-03:00", true},
+        {"2026-12-17T01:59:59-03:00", true}, // still the 16th in Acre
+        {"2026-12-17T02:00:00-03:00", false},
+        {"2026-12-17T00:00:00-05:00", false},
+        {"2099-12-31T10:00:00-03:00", false},
+    };
+    for (const auto& c : casos) {
+        const TCarteira cart = AnalisaCarteira({em(c.recebido)}, k16Dez);
+        EXPECT_EQ(cart.Abertos.size(), c.aberto ? 1u : 0u) << c.recebido;
+        if (c.aberto) {
+            EXPECT_EQ(cart.Abertos[0].Dias, 0) << c.recebido;
+            continue;
+        }
+        ASSERT_EQ(cart.Ignorados.size(), 1u) << c.recebido;
+        EXPECT_EQ(cart.Ignorados[0].Tipo, TIgnorado::TTipo::Posterior);
+        EXPECT_EQ(cart.Ignorados[0].Motivo.Exata,
+                  std::string("MDF-e autorizado em ") + c.recebido + ", depois da data de referência (2026-12-16)");
+        EXPECT_EQ(cart.Autorizados, 0u);
+    }
+    EXPECT_TRUE(NaEraDoMdfe(*LeData("2012-01-01")) && NaEraDoMdfe(*LeData("2099-12-31")));
+    EXPECT_FALSE(NaEraDoMdfe(*LeData("2011-12-31")) || NaEraDoMdfe(*LeData("2100-01-01")));
+}

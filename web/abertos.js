@@ -74,6 +74,8 @@ export async function iniciaAbertos(trevandor, $) {
             $('abertos-resumo').textContent = `${m.feitos} de ${arquivos.length} arquivos lidos`;
         else if (m.tipo === 'pasta' && m.resposta)
             mostra(m.resposta);
+        else if (m.tipo === 'pasta')
+            $('abertos-resumo').textContent = 'Escolha uma data de referência de 2012-01-01 a 2099-12-31.';
     });
 
     function analisa() {

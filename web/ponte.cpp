@@ -143,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE int trv_web_monta(const char* const* cargas, std::size_t nc
     std::string s;
     if (m.Erro) {
         s = "{\"erro\":";
-        AcrescentaTextoJson(s, m.Erro->Mensagem);
+        AcrescentaTextoJson(s, m.Erro->Mensagem.Exata);
         return Copia(s + "}", out, cap);
     }
     s = "{\"manifestos\":[";
@@ -198,7 +198,7 @@ EMSCRIPTEN_KEEPALIVE void trv_web_pasta_ilegivel(const char* nome, const char* m
 EMSCRIPTEN_KEEPALIVE int trv_web_pasta_analisa(const char* data, char* out, std::size_t cap)
 {
     const std::optional<long long> dia = LeData(data ? data : "");
-    if (!dia)
+    if (!dia || !NaEraDoMdfe(*dia))
         return -2;
     const TCarteira c = AnalisaCarteira(std::move(gPasta), *dia);
     gPasta.clear();
