@@ -36,7 +36,8 @@ struct TDocumento {
 
 // The documents under the paths given, in the order given. Like grep -r:
 // links named on the command line are followed, links met inside a folder
-// are not; folders are searched for names ending in ".xml" (any case), each
+// are not (those named *.xml or leading to a folder are listed as not
+// followed); folders are searched for names ending in ".xml" (any case), each
 // folder's documents sorted by path, a component at a time; a folder
 // reached again (bind mounts) is not walked twice. FIFOs, devices and
 // sockets inside folders are never opened. `semDocumentos` receives each
@@ -76,6 +77,10 @@ std::wstring FormaLonga(const std::wstring& inteiro);
 #endif
 
 // What the platforms' sides share. ------------------------------------------
+
+// A link met inside a folder, named *.xml or leading to a folder: listed
+// with this reason, never followed.
+inline constexpr const char* kLinkNaoSeguido = "é um link simbólico (dentro de pastas, links não são seguidos)";
 
 // Whether a name ends in ".xml", in any case.
 bool TerminaEmXml(const std::string& nome);

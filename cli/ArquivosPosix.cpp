@@ -27,7 +27,7 @@ std::string DescricaoDoErrno(int e)
     case EACCES:
     case EPERM: return "permissão negada";
     case EISDIR: return "é uma pasta";
-    case ELOOP: return "é um link simbólico (dentro de pastas, links não são seguidos)";
+    case ELOOP: return kLinkNaoSeguido;
     case ENAMETOOLONG: return "nome longo demais";
     case ENOTDIR: return "caminho inválido";
     case EMFILE:
@@ -239,16 +239,24 @@ void Percorre(const std::shared_ptr<TPastaAberta>& pasta, const std::string& cam
             }
             tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_FIFO;
         }
-        if (tipo == DT_LNK)
-            continue; // links inside folders are not followed
+        if (tipo == DT_LNK) {
+            // Not followed, but named where it could hold documents: a
+            // closing event behind a link must not vanish from the answer.
+            struct stat alvo {};
+            if (TerminaEmXml(nome) || (::fstatat(pasta->Fd, nome.c_str(), &alvo, 0) == 0 && S_ISDIR(alvo.st_mode)))
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::string(kLinkNaoSeguido)});
+            continue;
+        }
         if (tipo == DT_DIR) {
             if (!visitadas.insert({st.st_dev, st.st_ino}).second)
                 continue;
             auto sub = std::make_shared<TPastaAberta>();
             struct stat aberta {};
             if (!AbrePasta(pasta->Fd, nome.c_str(), false, sub->Fd, aberta, &st)) {
-                if (errno == ELOOP)
-                    continue; // became a link since it was examined: not followed
+                if (errno == ELOOP) { // became a link since it was examined: not followed
+                    saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::string(kLinkNaoSeguido)});
+                    continue;
+                }
                 saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta,
                                  errno == 0 ? std::string(kPastaTrocada)
                                             : "não foi possível abrir a pasta: " + DescricaoDoErrno(errno)});

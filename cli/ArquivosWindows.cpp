@@ -172,8 +172,13 @@ void Percorre(const std::shared_ptr<const TPastaAberta>& pastaAberta, const std:
             continue;
         const std::string nome = Estreito(nomeLargo);
         const std::string caminho = prefixo + nome;
-        if (PulaNaVarredura(item.dwFileAttributes, item.dwReserved0))
-            continue; // links and junctions inside folders are not followed
+        if (PulaNaVarredura(item.dwFileAttributes, item.dwReserved0)) {
+            // Not followed, but named where it could hold documents: a
+            // closing event behind a link must not vanish from the answer.
+            if (TerminaEmXml(nome) || (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                saida.push_back({caminho, TDocumento::TOrigem::ArquivoDaPasta, std::string(kLinkNaoSeguido)});
+            continue;
+        }
         if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             auto sub = std::make_shared<TPastaAberta>();
             sub->Sistema = pastaAberta->Sistema + L"\\" + nomeLargo;
@@ -342,7 +347,7 @@ std::optional<std::string> LeArquivo(const TDocumento& d, std::vector<char>& byt
         if (link || (!final.empty() && !final_da_pasta.empty()
                      && (barra == std::wstring::npos || !MesmoCaminho(final.substr(0, barra), final_da_pasta)))) {
             CloseHandle(h);
-            return std::string(link ? "é um link simbólico (dentro de pastas, links não são seguidos)" : kPastaTrocada);
+            return std::string(link ? kLinkNaoSeguido : kPastaTrocada);
         }
     }
     const DWORD tipo = GetFileType(h);

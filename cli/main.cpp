@@ -156,7 +156,7 @@ int Montar(const std::vector<std::string>& carregamento, const std::vector<std::
 {
     const TMontagem m = Monta(carregamento, descarregamento);
     if (m.Erro)
-        return ErroDeUso(m.Erro->Mensagem);
+        return ErroDeUso(m.Erro->Mensagem.Exibida());
     gSaida.Escreve(emJson ? JsonDaMontagem(m) + '\n' : emXml ? XmlDaMontagem(m) : TextoDaMontagem(m));
     return gSaida.Termina(kValido);
 }
@@ -423,7 +423,8 @@ int main(int argc, char** argv)
     abertos->group("Subcomandos");
     abertos->add_option("CAMINHO", caminhos, "Arquivo ou pasta")->required()->type_name("CAMINHO");
     abertos->add_flag("--json", opcoes.Json, "Um objeto JSON por MDF-e em aberto, um por linha");
-    abertos->add_option("--data", data, "Data de referência (padrão: hoje)")->type_name("AAAA-MM-DD");
+    CLI::Option* dataDosAbertos =
+        abertos->add_option("--data", data, "Data de referência (padrão: hoje)")->type_name("AAAA-MM-DD");
     CLI::Option* tarefasDosAbertos = abertos->add_option("-j,--tarefas", tarefas,
                     "Arquivos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
@@ -487,10 +488,12 @@ int main(int argc, char** argv)
         opcoes.Tarefas = static_cast<unsigned>(n);
     }
     long long dia = 0;
-    if (!data.empty() || dataDoXml->count() > 0) {
+    if (dataDosAbertos->count() > 0 || dataDoXml->count() > 0) {
         const std::optional<long long> lida = LeData(data);
         if (!lida)
             return ErroDeUso("--data espera uma data AAAA-MM-DD, não \"" + ParaExibir(data) + "\"");
+        if (!NaEraDoMdfe(*lida))
+            return ErroDeUso("--data espera uma data de 2012-01-01 a 2099-12-31, a época do MDF-e, não " + data);
         dia = *lida;
     } else {
         dia = Hoje();
@@ -512,8 +515,12 @@ int main(int argc, char** argv)
             NenhumDocumento(pasta);
         for (const auto& [arquivo, erro] : carteira.Erros)
             std::fprintf(stderr, "%s: %s\n", kPrograma, LinhaDoErro(arquivo, erro).c_str());
-        if (!carteira.Erros.empty() || !semDocumentos.empty())
-            return ErroDeUso("a pasta de --abertos tem arquivos que não puderam ser lidos; nada foi conferido");
+        // Not a usage error: the command was right, the folder is not whole.
+        if (!carteira.Erros.empty() || !semDocumentos.empty()) {
+            std::fprintf(stderr, "%s: a pasta de --abertos tem arquivos que não puderam ser lidos; nada foi conferido\n",
+                         kPrograma);
+            return kErro;
+        }
         opcoes.Abertos = &carteira;
     }
     return Xml(caminhos, opcoes, resumo);

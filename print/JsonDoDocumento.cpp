@@ -5,28 +5,6 @@
 
 namespace {
 
-std::string Base64(std::string_view bytes)
-{
-    static const char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string s;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
-        for (int k = 18; k >= 0; k -= 6)
-            s += kAlfabeto[(v >> k) & 63];
-    }
-    if (i < bytes.size()) {
-        const bool dois = i + 1 < bytes.size();
-        const unsigned v = (b(i) << 16) | (dois ? b(i + 1) << 8 : 0);
-        s += kAlfabeto[(v >> 18) & 63];
-        s += kAlfabeto[(v >> 12) & 63];
-        s += dois ? kAlfabeto[(v >> 6) & 63] : '=';
-        s += '=';
-    }
-    return s;
-}
-
 void AcrescentaLido(std::string& s, const TLeituraMdfe& lido)
 {
     if (lido.Chave) {
@@ -132,12 +110,7 @@ std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& v, const 
     std::string s = InicioDaResposta();
     s.reserve(1024);
     if (arquivo) {
-        AcrescentaChave(s, "arquivo");
-        AcrescentaTextoJson(s, *arquivo);
-        if (!EhUtf8Valido(*arquivo)) {
-            AcrescentaChave(s, "arquivoBytes");
-            AcrescentaTextoJson(s, Base64(*arquivo));
-        }
+        AcrescentaArquivoJson(s, *arquivo);
     }
     AcrescentaChave(s, "resultado");
     AcrescentaTextoJson(s, NomeDoResultado(v.Resultado));

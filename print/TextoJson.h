@@ -22,5 +22,9 @@ void AcrescentaChave(std::string& saida, std::string_view chave);
 // ["a","b"]
 void AcrescentaListaJson(std::string& saida, const std::vector<std::string>& itens);
 
+// ,"arquivo":"…", and ,"arquivoBytes":"…" (the name's bytes in base64)
+// when the name is not UTF-8 and the text cannot keep it.
+void AcrescentaArquivoJson(std::string& saida, std::string_view arquivo);
+
 // The start of every answer: {"versao_saida":1
 std::string InicioDaResposta();

@@ -107,7 +107,9 @@ TEST_F(Pasta, LacosDeLinksEOutrosArquivos)
     fs::create_directory_symlink("..", "a/b/volta"); // a loop back to a/
     fs::create_directory_symlink(".", "a/aqui");
     std::vector<std::string> vazias;
-    EXPECT_EQ(Caminhos(ListaDocumentos({"a"}, vazias)), (std::vector<std::string>{"a/b/dois.XML", "a/um.xml"}));
+    const std::string link = std::string(" (") + kLinkNaoSeguido + ")";
+    EXPECT_EQ(Caminhos(ListaDocumentos({"a"}, vazias)),
+              (std::vector<std::string>{"a/aqui" + link, "a/b/dois.XML", "a/b/volta" + link, "a/um.xml"}));
 }
 
 TEST_F(Pasta, LinksDentroDePastasNaoNaLinhaDeComandoSim)
@@ -118,10 +120,18 @@ TEST_F(Pasta, LinksDentroDePastasNaoNaLinhaDeComandoSim)
     fs::create_directory_symlink(raiz / "fora", "p/fora");
     fs::create_symlink(raiz / "fora/dois.xml", "p/link.xml");
     fs::create_directory_symlink(raiz / "fora", "atalho");
+    // Named where they could hold documents; a link to anything else, or
+    // to nothing, under another name is none of the folder's documents.
+    fs::create_symlink("nao-existe.xml", "p/quebrado.xml");
+    fs::create_symlink(raiz / "fora/dois.xml", "p/leia-me.txt");
+    fs::create_symlink("nao-existe", "p/quebrado");
     std::vector<std::string> vazias;
     const std::vector<TDocumento> d = ListaDocumentos({"p", "atalho", "-", "nao-existe.xml"}, vazias);
-    EXPECT_EQ(Caminhos(d), (std::vector<std::string>{"p/um.xml", "atalho/dois.xml", "-", "nao-existe.xml"}));
-    EXPECT_EQ(d[2].Origem, TDocumento::TOrigem::EntradaPadrao);
+    const std::string link = std::string(" (") + kLinkNaoSeguido + ")";
+    EXPECT_EQ(Caminhos(d), (std::vector<std::string>{"p/fora" + link, "p/link.xml" + link, "p/quebrado.xml" + link,
+                                                      "p/raiz" + link, "p/um.xml", "atalho/dois.xml", "-",
+                                                      "nao-existe.xml"}));
+    EXPECT_EQ(d[6].Origem, TDocumento::TOrigem::EntradaPadrao);
 }
 
 TEST_F(Pasta, FifoDentroDePastaNuncaAbertoNaLinhaDeComandoSim)
