@@ -166,7 +166,9 @@ TRV_API int TRV_CHAMADA trv_monta(const char* const* carregamento, std::size_t n
             return TRV_ARGUMENTO_INVALIDO;
         const TMontagem m = Monta(cargas, descargas);
         const int n = Copia(JsonDaMontagem(m), out, cap);
-        return m.Erro ? TRV_MUNICIPIO_NAO_ACHADO : n;
+        if (!m.Erro)
+            return n;
+        return m.Erro->Tipo == TErroDaMontagem::TTipo::Leiaute ? TRV_ALEM_DO_LEIAUTE : TRV_MUNICIPIO_NAO_ACHADO;
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }

@@ -1,5 +1,7 @@
 #include "montagem/Montagem.h"
 
+#include "montagem/LimitesDoLeiaute.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -25,14 +27,23 @@ bool NoExterior(const std::string& texto)
     return chave == std::to_string(kCodigoDoExterior) || chave == "exterior" || chave == "exterior/ex";
 }
 
+// What was typed, quoted back: escaped where shown, cut where long.
+TMensagem Citado(std::string inicio, const std::string& digitado, const std::string& fim)
+{
+    TMensagem m(std::move(inicio));
+    m.Citando(Limitado(digitado));
+    m += fim;
+    return m;
+}
+
 // One town, or the error that names it.
 std::optional<TLocalDaMontagem> Resolve(const std::string& texto, bool carregamento, std::optional<TErroDaMontagem>& erro)
 {
     const char* papel = carregamento ? "carregamento" : "descarregamento";
     if (NoExterior(texto)) {
         if (carregamento) {
-            erro = TErroDaMontagem{"O carregamento não pode ser no exterior (\"" + texto
-                                       + "\"): o MDF-e começa numa UF.",
+            erro = TErroDaMontagem{Citado("O carregamento não pode ser no exterior (", texto,
+                                          "): o MDF-e começa numa UF."),
                                    {}};
             return std::nullopt;
         }
@@ -40,24 +51,44 @@ std::optional<TLocalDaMontagem> Resolve(const std::string& texto, bool carregame
     }
     TBuscaPorNome busca = BuscaMunicipioPorNome(texto);
     if (!busca.Municipio) {
-        std::string m;
+        const std::string inicio = std::string("Município de ") + papel;
+        TMensagem m;
         if (busca.Ambiguo)
-            m = std::string("Município de ") + papel + " ambíguo: \"" + texto
-                + "\"; informe \"Nome/UF\" ou o código IBGE. Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".";
+            m = Citado(inicio + " ambíguo: ", texto,
+                       "; informe \"Nome/UF\" ou o código IBGE. Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".");
         else if (!busca.Candidatos.empty())
-            m = std::string("Município de ") + papel + " desconhecido: \"" + texto
-                + "\". Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".";
+            m = Citado(inicio + " desconhecido: ", texto, ". Candidatos: " + ListaDeCandidatos(busca.Candidatos) + ".");
         else
-            m = std::string("Município de ") + papel + " desconhecido: \"" + texto
-                + "\"; informe o código IBGE de sete dígitos, \"Nome/UF\" ou o nome.";
+            m = Citado(inicio + " desconhecido: ", texto,
+                       "; informe o código IBGE de sete dígitos, \"Nome/UF\" ou o nome.");
         if (busca.Candidatos.size() > kCandidatosMostrados)
             busca.Candidatos.resize(kCandidatosMostrados);
-        erro = TErroDaMontagem{m, busca.Candidatos};
+        erro = TErroDaMontagem{std::move(m), busca.Candidatos};
         return std::nullopt;
     }
     const TCoordenada sede = SedeDoMunicipio(busca.Municipio->Codigo).value_or(TCoordenada{});
     return TLocalDaMontagem{busca.Municipio->Codigo, busca.Municipio->Nome, SiglaDoMunicipio(*busca.Municipio),
                             {sede.Latitude, sede.Longitude}};
+}
+
+// More towns of one unit than one manifest holds, or nothing.
+std::optional<TErroDaMontagem> AlemDoLeiaute(const std::vector<TLocalDaMontagem>& locais, const std::string& uf,
+                                             bool carregamento)
+{
+    const std::size_t teto = carregamento ? kMaisCarregamentos : kMaisDescarregamentos;
+    const std::size_t n = static_cast<std::size_t>(
+        std::count_if(locais.begin(), locais.end(), [&](const TLocalDaMontagem& l) { return l.Uf == uf; }));
+    if (n <= teto)
+        return std::nullopt;
+    const std::string onde = uf == "EX" ? "no exterior" : "em " + uf;
+    return TErroDaMontagem{
+        TMensagem(std::string("O leiaute do MDF-e admite no máximo ") + std::to_string(teto) + " municípios de "
+                  + (carregamento ? "carregamento (infMunCarrega)" : "descarregamento (infMunDescarga)")
+                  + " por manifesto; foram dados " + std::to_string(n) + " " + onde
+                  + ". Outro MDF-e da mesma placa para a mesma UF de descarregamento seria rejeitado (611) enquanto "
+                    "o primeiro estiver aberto: divida a carga entre veículos ou viagens."),
+        {},
+        TErroDaMontagem::TTipo::Leiaute};
 }
 
 std::vector<std::string> UnidadesEmOrdem(const std::vector<TLocalDaMontagem>& locais)
@@ -109,7 +140,7 @@ TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<
 {
     TMontagem r;
     if (carregamento.empty() || descarregamento.empty()) {
-        r.Erro = TErroDaMontagem{"Informe ao menos um município de carregamento e um de descarregamento.", {}};
+        r.Erro = TErroDaMontagem{TMensagem("Informe ao menos um município de carregamento e um de descarregamento."), {}};
         return r;
     }
     // A town given twice is one town: the manifest lists each once (the
@@ -125,8 +156,14 @@ TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<
                              [&](const TLocalDaMontagem& x) { return x.Codigo == l->Codigo; }))
                 locais->push_back(*l);
         }
-    for (const std::string& ini : UnidadesEmOrdem(cargas))
-        for (const std::string& fim : UnidadesEmOrdem(descargas))
+    const std::vector<std::string> inicios = UnidadesEmOrdem(cargas), fins = UnidadesEmOrdem(descargas);
+    for (const auto& [unidades, locais, carga] :
+         {std::tuple{&inicios, &cargas, true}, std::tuple{&fins, &descargas, false}})
+        for (const std::string& uf : *unidades)
+            if ((r.Erro = AlemDoLeiaute(*locais, uf, carga)))
+                return r;
+    for (const std::string& ini : inicios)
+        for (const std::string& fim : fins)
             r.Manifestos.push_back(Manifesto(DaUnidade(cargas, ini), DaUnidade(descargas, fim)));
     return r;
 }

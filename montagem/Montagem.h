@@ -6,6 +6,7 @@
 // a truck takes between them. The rules decide the route; the roads rank it.
 
 #include "catalog/Municipios.h"
+#include "trip/Mensagem.h"
 #include "trip/SugereRotas.h"
 
 #include <cstdint>
@@ -36,8 +37,10 @@ struct TManifestoMontado {
 };
 
 struct TErroDaMontagem {
-    std::string Mensagem; // a sentence for the person who typed the town
+    enum class TTipo { Municipio, Leiaute };
+    TMensagem Mensagem; // a sentence for the person who typed the town; the typed text quoted
     std::vector<TMunicipio> Candidatos; // at most five
+    TTipo Tipo = TTipo::Municipio; // a town none or several are; or more towns than one manifest holds
 };
 
 struct TMontagem {
@@ -48,5 +51,8 @@ struct TMontagem {
 // Each town as a seven-digit IBGE code, "Nome/UF" or a bare name that only
 // one municipality has; an unloading abroad as 9999999 or "exterior"; a
 // town given twice, once. The manifests go by loading unit, then by
-// unloading unit, each in the order its first town was given.
+// unloading unit, each in the order its first town was given. A manifest
+// with more loading or unloading towns than the layout admits is refused:
+// a second one for the same vehicle and unloading unit would be rejected
+// while the first is open (611).
 TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<std::string>& descarregamento);

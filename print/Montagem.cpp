@@ -47,7 +47,7 @@ void AcrescentaLocais(std::string& s, const std::vector<TLocalDaMontagem>& locai
 std::string TextoDaMontagem(const TMontagem& m)
 {
     if (m.Erro)
-        return m.Erro->Mensagem + '\n';
+        return m.Erro->Mensagem.Exibida() + '\n';
     std::string s;
     for (std::size_t i = 0; i < m.Manifestos.size(); ++i)
         s += (i ? "\n" : "") + TextoDoManifesto(m, i);
@@ -81,7 +81,7 @@ std::string JsonDaMontagem(const TMontagem& m)
     std::string s = InicioDaResposta();
     if (m.Erro) {
         AcrescentaChave(s, "erro");
-        AcrescentaTextoJson(s, m.Erro->Mensagem);
+        AcrescentaTextoJson(s, m.Erro->Mensagem.Exata);
         AcrescentaChave(s, "candidatos");
         s += '[';
         for (std::size_t i = 0; i < m.Erro->Candidatos.size(); ++i) {

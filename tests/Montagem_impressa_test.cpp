@@ -49,7 +49,7 @@ TEST(MontagemImpressa, JsonComOsMesmosCampos)
 TEST(MontagemImpressa, XmlBemFormadoNaOrdemDoLeiaute)
 {
     const TMontagem m = Monta({"Santa Bárbara d'Oeste/SP"}, {"Curitiba/PR", "Porto Alegre/RS", "Pelotas/RS"});
-    ASSERT_FALSE(m.Erro) << m.Erro->Mensagem;
+    ASSERT_FALSE(m.Erro) << m.Erro->Mensagem.Exata;
     const std::string xml = XmlDaMontagem(m);
     EXPECT_EQ(xml.rfind("<!-- MDF-e 1 de 2: SP → PR -->", 0), 0u) << xml;
     pugi::xml_document doc;

@@ -109,6 +109,32 @@ static void siglas_e_argumentos(void)
         CONFERE(trv_monta(cargas, 1, descargas, 1, NULL, 3) == TRV_ARGUMENTO_INVALIDO, "monta NULL out with cap");
     }
     {
+        /* More loading towns of one unit than one manifest holds: its own
+           code and reason; a huge typed name is cut in the answer. */
+        static const char *const rs[] = {"4300034", "4300059", "4300109", "4300208", "4300307", "4300406", "4300455",
+                                         "4300471", "4300505", "4300554", "4300570", "4300604", "4300638", "4300646",
+                                         "4300661", "4300703", "4300802", "4300851", "4300877", "4300901", "4301008",
+                                         "4301057", "4301073", "4301107", "4301206", "4301305", "4301404", "4301503",
+                                         "4301552", "4301602", "4301636", "4301651", "4301701", "4301750", "4301800",
+                                         "4301859", "4301875", "4301909", "4301925", "4301958", "4302006", "4302055",
+                                         "4302105", "4302154", "4302204", "4302220", "4302238", "4302253", "4302303",
+                                         "4302352", "4302378"};
+        const char *descarga[] = {"Curitiba/PR"};
+        char json[1024];
+        static char enorme[1 << 20];
+        const char *longo[1];
+        CONFERE(trv_monta(rs, 50, descarga, 1, json, sizeof json) > 0, "monta with 50 loading towns: %s", json);
+        CONFERE(trv_monta(rs, 51, descarga, 1, json, sizeof json) == TRV_ALEM_DO_LEIAUTE
+                    && strstr(json, "\"erro\":\"O leiaute do MDF-e admite no máximo 50 municípios de carregamento") != NULL
+                    && strstr(json, "\"candidatos\":[]") != NULL,
+                "monta with 51 loading towns: %s", json);
+        memset(enorme, 'a', sizeof enorme - 1);
+        longo[0] = enorme;
+        CONFERE(trv_monta(longo, 1, descarga, 1, json, sizeof json) == TRV_MUNICIPIO_NAO_ACHADO
+                    && strstr(json, "… (1048575 bytes)") != NULL && strlen(json) < 600,
+                "monta with a name of 1 MB: %.80s", json);
+    }
+    {
         char json[128];
         CONFERE(trv_municipio("5101837", json, sizeof json) > 0 && strstr(json, "Boa Esperança do Norte\",\"uf\":\"MT\"") != NULL,
                 "%s", json);

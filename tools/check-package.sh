@@ -61,7 +61,7 @@ bash tests/smoke.sh "$tmp/usr/bin/trevandor" window/images/mapa.bmp
 # The library and its development files.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 conteudo=$(dpkg-deb -c "$biblioteca" | awk '{print $6}')
-for f in "./usr/lib/$multiarch/libtrevandor-percurso.so.1" "./usr/lib/$multiarch/libtrevandor-percurso.so.1.3.0"; do
+for f in "./usr/lib/$multiarch/libtrevandor-percurso.so.1" "./usr/lib/$multiarch/libtrevandor-percurso.so.1.4.0"; do
     grep -qx "$f" <<<"$conteudo" || falha "$biblioteca lacks $f"
 done
 if grep -q "include/\|\.pc$\|cmake/" <<<"$conteudo"; then falha "$biblioteca holds development files"; fi

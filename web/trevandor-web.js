@@ -223,7 +223,9 @@ export async function carregaTrevandor() {
         monta(carregamento, descarregamento) {
             return comLista(carregamento, (c, nc) => comLista(descarregamento, (d, nd) => {
                 const r = resposta((p, cap) => m._trv_monta(c, nc, d, nd, p, cap));
-                if (r.codigo === -7) // the answer names the town and its candidates
+                // -7: the answer names the town and its candidates; -8: more
+                // towns in one manifest than the layout admits.
+                if (r.codigo === -7 || r.codigo === -8)
                     return JSON.parse(m.UTF8ToString(area));
                 return r.texto === undefined ? null : JSON.parse(r.texto);
             }));

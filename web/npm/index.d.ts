@@ -94,7 +94,11 @@ export interface Montagem {
     dados_das_estradas: string;
 }
 
-/** A town that is none, or that several are: at most five candidates. */
+/**
+ * A town that is none, or that several are: at most five candidates; or
+ * more towns in one manifest than the layout admits (50 loading, 1000
+ * unloading): no candidates.
+ */
 export interface MunicipioNaoAchado {
     versao_saida: number;
     erro: string;
@@ -102,7 +106,7 @@ export interface MunicipioNaoAchado {
 }
 
 export interface Trevandor {
-    /** "1.3.0" */
+    /** "1.4.0" */
     versao: string;
     /** The 27 units in catalog order, with their points on the window's map. */
     unidades: Array<{ sigla: string; x: number; y: number }>;

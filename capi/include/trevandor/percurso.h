@@ -20,9 +20,9 @@
 #include <stddef.h>
 
 #define TRV_VERSAO_MAIOR 1
-#define TRV_VERSAO_MENOR 3
+#define TRV_VERSAO_MENOR 4
 #define TRV_VERSAO_REVISAO 0
-#define TRV_VERSAO "1.3.0"
+#define TRV_VERSAO "1.4.0"
 
 /* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
    elsewhere the platform's C convention. */
@@ -52,6 +52,7 @@
 #define TRV_FALHA_INTERNA (-5) /* anything else that went wrong inside */
 #define TRV_MUNICIPIO_DESCONHECIDO (-6) /* seven digits that the IBGE table has for no municipality */
 #define TRV_MUNICIPIO_NAO_ACHADO (-7) /* trv_monta: a town no municipality is, or several are (since 1.3) */
+#define TRV_ALEM_DO_LEIAUTE (-8) /* trv_monta: more towns in one manifest than the layout admits (since 1.4) */
 
 /* The longest sentence of the eight rules, in bytes without the '\0' (rules
    2 and 3, with any two siglas); a `msg` of TRV_MAIOR_SENTENCA + 1 bytes holds any
@@ -137,12 +138,15 @@ TRV_API int TRV_CHAMADA trv_municipio(const char *codigo, char *out, size_t cap)
  * is NULL or empty or holds a NULL; TRV_MUNICIPIO_NAO_ACHADO when a town is
  * none, or several, with `out` holding, as far as it fits,
  *   {"versao_saida":1,"erro":"Município de descarregamento ambíguo: ...","candidatos":[{"codigo":...},...]}
- * (at most five candidates). Since version 1.3.
+ * (at most five candidates). TRV_ALEM_DO_LEIAUTE when one manifest would
+ * hold more loading towns (50) or unloading towns (1000) of one unit than
+ * the layout admits, with the same object and no candidates (since 1.4).
+ * The town quoted in "erro" is cut past 200 characters. Since version 1.3.
  */
 TRV_API int TRV_CHAMADA trv_monta(const char *const *carregamento, size_t nc, const char *const *descarregamento,
                                   size_t nd, char *out, size_t cap);
 
-/* The library's version, "1.3.0"; static, never to be freed. */
+/* The library's version, "1.4.0"; static, never to be freed. */
 TRV_API const char *TRV_CHAMADA trv_versao(void);
 
 #ifdef __cplusplus
