@@ -214,6 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeUso{"DataSemAbertos", {"xml", "--data", "2026-12-16", "a.xml"}, "--data só vale com --abertos"},
         CasoDeUso{"DataQueNaoExiste", {"abertos", "--data", "2026-02-29", "p"},
                   "--data espera uma data AAAA-MM-DD, não \"2026-02-29\""},
+        // Only a real date the authority can have: empty is not today.
+        CasoDeUso{"DataVazia", {"abertos", "--data", "", "p"}, "--data espera uma data AAAA-MM-DD, não \"\""},
+        CasoDeUso{"DataVaziaNoXml", {"xml", "--abertos", "p", "--data", "", "a.xml"},
+                  "--data espera uma data AAAA-MM-DD, não \"\""},
+        CasoDeUso{"DataAntesDoMdfe", {"abertos", "--data", "0000-01-01", "p"},
+                  "--data espera uma data de 2012-01-01 a 2099-12-31, a época do MDF-e, não 0000-01-01"},
+        CasoDeUso{"DataDepoisDoLeiaute", {"xml", "--abertos", "p", "--data", "9999-12-31", "a.xml"},
+                  "--data espera uma data de 2012-01-01 a 2099-12-31, a época do MDF-e, não 9999-12-31"},
+        // A typed town sets no terminal's title.
+        CasoDeUso{"MunicipioComControlesEscapado", {"montar", "-c", "x\x1b]0;pwned\x07\r", "-d", "3550308"},
+                  "Município de carregamento desconhecido: \"x\\x1b]0;pwned\\x07\\r\"; informe o código IBGE de "
+                  "sete dígitos, \"Nome/UF\" ou o nome."},
         CasoDeUso{"AbertosSemCaminho", {"abertos", "--json"},
                   "faltam argumentos; uso: trevandor-percurso abertos [--json] [--data AAAA-MM-DD] [-j N] CAMINHO ..."},
         CasoDeUso{"AbertosDaEntradaPadrao", {"abertos", "-"}, "abertos lê arquivos e pastas, não a entrada padrão (-)"},
@@ -962,3 +974,67 @@ TEST(Abertos, NovoManifestoContraAPasta)
     EXPECT_EQ(antes.saida.find(R"("cStat":686,)"), std::string::npos);
     EXPECT_EQ(Executa({"xml", "mdfe/novo-mesma-placa.xml"}, testes).codigo, 0);
 }
+
+// A folder that lies: a closing whose receipt is another event's closes
+// nothing, so the new manifest of the same plate is blocked (611); a link in
+// the folder is named, and xml --abertos refuses a folder it cannot read
+// whole, as an error of the folder, not of its use.
+TEST_F(PastaTemporaria, PastaQueMenteNaoEncerraNemSomeComLinks)
+{
+    const fs::path testes = fs::path(FIXTURES_DIR).parent_path();
+    const auto le = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    const auto troca = [](std::string s, const std::string& de, const std::string& para) {
+        return s.replace(s.find(de), de.size(), para);
+    };
+    const std::string encerramento = le(testes / "abertos/b-encerramento.xml");
+    Escreve("novo.xml", troca(le(testes / "mdfe/novo-mesma-placa.xml"), "TST1A23", "TST2B34"));
+    Escreve("pasta/b-encerrado.xml", le(testes / "abertos/b-encerrado.xml"));
+    const std::vector<std::string> xml{"xml", "--abertos", "pasta", "--data", "2026-12-16", "novo.xml"};
+
+    Escreve("pasta/b-encerramento.xml", encerramento);
+    Execucao r = Executa(xml, pasta);
+    EXPECT_EQ(r.codigo, 0) << r.saida << r.erro; // closed: nothing blocks it
+
+    for (const auto& [de, para] : {std::pair{"<tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>",
+                                             "<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"},
+                                   std::pair{"<cUF>35</cUF><cMun>3550308</cMun>", ""}}) {
+        Escreve("pasta/b-encerramento.xml", troca(encerramento, de, para));
+        r = Executa(xml, pasta);
+        EXPECT_EQ(r.codigo, 1) << para;
+        EXPECT_NE(r.saida.find("está aberto com a mesma placa, \"TST2B34\""), std::string::npos) << r.saida;
+        const Execucao a = Executa({"abertos", "--data", "2026-12-16", "pasta"}, pasta);
+        EXPECT_EQ(a.codigo, 1);
+        EXPECT_EQ(a.saida.rfind("pasta/b-encerrado.xml: aberto há ", 0), 0u) << a.saida;
+        EXPECT_EQ(a.erro.rfind("pasta/b-encerramento.xml: posto de lado: o ", 0), 0u) << a.erro;
+    }
+
+    // The closing behind a link: named in both commands, never followed.
+    fs::remove(pasta / "pasta/b-encerramento.xml");
+    Escreve("fora/b-encerramento.xml", encerramento);
+    fs::create_symlink(pasta / "fora/b-encerramento.xml", pasta / "pasta/b-encerramento.xml");
+    const std::string linha = "pasta/b-encerramento.xml: erro: é um link simbólico (dentro de pastas, links não são "
+                              "seguidos)\n";
+    r = Executa(xml, pasta);
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.erro, "trevandor-percurso: " + linha
+                          + "trevandor-percurso: a pasta de --abertos tem arquivos que não puderam ser lidos; nada foi "
+                            "conferido\n");
+    const Execucao a = Executa({"abertos", "--data", "2026-12-16", "pasta"}, pasta);
+    EXPECT_EQ(a.codigo, 2);
+    EXPECT_NE(a.saida.find(linha), std::string::npos) << a.saida;
+    const Execucao lote = Executa({"xml", "pasta"}, pasta);
+    EXPECT_NE(lote.saida.find(linha), std::string::npos) << lote.saida;
+
+    // A name that is not UTF-8 keeps its bytes, as xml --json does.
+    fs::remove(pasta / "pasta/b-encerramento.xml");
+    fs::rename(pasta / "pasta/b-encerrado.xml", pasta / "pasta/b-\xff.xml");
+    const Execucao j = Executa({"abertos", "--json", "--data", "2026-12-16", "pasta"}, pasta);
+    EXPECT_NE(j.saida.find("\"arquivo\":\"pasta/b-\xef\xbf\xbd.xml\",\"arquivoBytes\":\"cGFzdGEvYi3/LnhtbA==\",\"chave\""),
+              std::string::npos)
+        << j.saida;
+}
+
