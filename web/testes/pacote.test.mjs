@@ -42,6 +42,19 @@ test('the installed package answers as the program does', async () => {
     const ambiguo = trv.monta(['Porto Alegre/RS'], ['Bom Jesus']);
     assert.equal(ambiguo.candidatos.length, 5);
     assert.equal(trv.monta([], ['Curitiba']), null);
+    // More loading towns of one unit than the layout admits: refused with
+    // the program's reason, word for word.
+    const rs = readFileSync(path.join(raiz, 'catalog/municipios-ibge.tsv'), 'utf8').split('\n')
+        .filter((l) => l.startsWith('43')).slice(0, 51).map((l) => l.split('\t')[0]);
+    let motivo = '';
+    try {
+        execFileSync(PROGRAMA, ['montar', ...rs.flatMap((c) => ['-c', c]), '-d', 'Curitiba/PR'], { encoding: 'utf8', stdio: 'pipe' });
+    } catch (e) {
+        assert.equal(e.status, 2);
+        motivo = e.stderr.split('\n')[0].replace('trevandor-percurso: ', '');
+    }
+    assert.deepEqual(trv.monta(rs, ['Curitiba/PR']), { versao_saida: 1, erro: motivo, candidatos: [] });
+    assert.equal(trv.monta(rs.slice(0, 50), ['Curitiba/PR']).manifestos[0].carregamento.length, 50);
     assert.equal(trv.municipio('1234567'), null);
 });
 
