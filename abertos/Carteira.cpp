@@ -523,7 +523,8 @@ void AcrescentaBloqueios(const TCarteira& carteira, const TLeituraMdfe& novo, TV
         return;
     for (TRejeicao& b : bloqueios)
         veredito.Problemas.push_back(
-            {TRegra::ManifestoEmAberto, std::move(b.Mensagem), b.CStat, b.XMotivo, std::nullopt, std::move(b.Complemento)});
+            {TRegra::ManifestoEmAberto, std::move(b.Mensagem), b.CStat, b.XMotivo, std::nullopt, std::move(b.Complemento),
+             b.Provavel});
     if (veredito.Resultado != TResultado::Invalido) {
         veredito.Resultado = TResultado::Invalido;
         veredito.Mensagem = veredito.Problemas.front().Mensagem;

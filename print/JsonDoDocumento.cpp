@@ -59,6 +59,8 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
                 AcrescentaTextoJson(s, p.XMotivo);
             else
                 AcrescentaTextoJson(s, p.XMotivo + (" " + p.Complemento));
+            if (p.Provavel)
+                s += ",\"provavel\":true";
         }
         AcrescentaMunicipio(s, p.Municipio);
         s += '}';

@@ -4,6 +4,7 @@
 
 #include "abertos/Carteira.h"
 #include "abertos/Datas.h"
+#include "print/JsonDoDocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,13 @@ TEST(Carteira, BloqueiosDeUmNovoManifesto)
     ASSERT_EQ(v.Problemas.size(), 4u);
     EXPECT_EQ(v.Problemas[0].Regra, TRegra::ManifestoEmAberto);
     EXPECT_EQ(v.Mensagem.Exata, v.Problemas[0].Mensagem.Exata);
+    // 662 stays probable in the document's answer, as in the folder's.
+    const std::string json = JsonDoDocumento(nullptr, v);
+    EXPECT_NE(json.find("\"cStat\":662,\"xMotivo\":\"Rejeição: Existe MDF-e não encerrado para esta placa, tipo de "
+                        "emitente no sentido oposto da viagem\",\"provavel\":true}"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("provavel", json.find("\"cStat\":686")), std::string::npos) << json;
     TVeredito erro;
     erro.Resultado = TResultado::Erro;
     AcrescentaBloqueios(c, novo, erro);

@@ -48,6 +48,7 @@ struct TProblema {
     const char* XMotivo = nullptr;
     std::optional<TMunicipioCitado> Municipio;
     std::string Complemento; // what the authority appends to xMotivo: "[chMDFe: …][nProt:…]"
+    bool Provavel = false;   // the condition behind cStat is not confirmed: a probable rejection
 };
 
 // Not a rejection: something the person at the desk should look at.
