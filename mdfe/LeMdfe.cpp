@@ -123,6 +123,8 @@ bool MaisDeUmDocumento(pugi::xml_node documento)
     int vistos = 0;
     Percorre(documento, escopo, [&](pugi::xml_node n) {
         const std::string_view nome = escopo.LocalEm(n, kNamespaceMdfe);
+        if (nome == "protMDFe" || nome == "retEventoMDFe")
+            return TPasso::Pula; // answers, never documents: nothing to find inside
         if (nome != "MDFe" && nome != "eventoMDFe")
             return TPasso::Desce;
         return ++vistos > 1 ? TPasso::Para : TPasso::Pula;
