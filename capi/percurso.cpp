@@ -75,9 +75,9 @@ TRV_API int TRV_CHAMADA trv_verifica(const char* ini, const char* fim, const cha
         for (std::size_t i = 0; i < n; ++i) {
             if (!percurso[i])
                 return Negativo(TRV_ARGUMENTO_INVALIDO, "argumento inválido", msg, cap);
-            rota.emplace_back(percurso[i]);
+            rota.push_back(SiglaDigitada(percurso[i]));
         }
-        const TVeredito v = JulgaPercurso(ini, fim, rota);
+        const TVeredito v = JulgaPercurso(SiglaDigitada(ini), SiglaDigitada(fim), rota);
         Copia(LinhaDoPercurso(v), msg, cap);
         if (v.Resultado == TResultado::Erro)
             return TRV_UF_DESCONHECIDA;
@@ -97,7 +97,7 @@ TRV_API int TRV_CHAMADA trv_sugere(const char* ini, const char* fim, char* out, 
     if (!ini || !fim)
         return TRV_ARGUMENTO_INVALIDO;
     try {
-        const std::string S = ini, F = fim;
+        const std::string S = SiglaDigitada(ini), F = SiglaDigitada(fim);
         if (ConfereSiglas(S, F))
             return TRV_UF_DESCONHECIDA;
         return Copia(JsonDasSugestoes(S, F, SugerePercursos(S, F), SugereRotas(S, F)), out, cap);

@@ -101,17 +101,10 @@ int ErroDeUso(const std::string& texto)
     return kErro;
 }
 
-// Lower case typed on the command line is a convenience of this program;
-// the rules themselves compare exactly. Only what could be a sigla (two
-// letters) changes: anything else is quoted back as it was typed.
 void Maiusculas(std::vector<std::string*> siglas)
 {
-    const auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     for (std::string* s : siglas)
-        if (s->size() == 2 && letra((*s)[0]) && letra((*s)[1]))
-            for (char& c : *s)
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
+        *s = SiglaDigitada(std::move(*s));
 }
 
 int Verificar(std::string ini, std::string fim, std::vector<std::string> percurso)

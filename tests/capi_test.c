@@ -67,8 +67,12 @@ static void siglas_e_argumentos(void)
     const char *com_nulo[] = {"SC", NULL};
     CONFERE(trv_verifica("XX", "XX", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "XX XX");
     CONFERE(strcmp(msg, "UF desconhecida: XX") == 0, "%s", msg);
-    CONFERE(trv_verifica("RS", "SP", rota, 2, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "lower case in route");
-    CONFERE(strcmp(msg, "UF desconhecida: pr") == 0, "%s", msg);
+    /* Typed siglas in either case, as the program takes them; not three
+       characters, nor what is no two letters. */
+    CONFERE(trv_verifica("rs", "Sp", rota, 2, msg, sizeof msg) == 0, "lower case in route");
+    CONFERE(strcmp(msg, "O Percurso informado é VÁLIDO !") == 0, "%s", msg);
+    CONFERE(trv_verifica("RS", "p1", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "a letter and a digit");
+    CONFERE(strcmp(msg, "UF desconhecida: p1") == 0, "%s", msg);
     CONFERE(trv_verifica("", "SP", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "empty");
     CONFERE(trv_verifica("RS ", "SP", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "blank");
     CONFERE(trv_verifica("EX", "SP", NULL, 0, msg, sizeof msg) == TRV_UF_DESCONHECIDA, "EX is no unit");
@@ -79,7 +83,9 @@ static void siglas_e_argumentos(void)
     CONFERE(trv_verifica("RS", "SC", NULL, 0, NULL, 10) == TRV_ARGUMENTO_INVALIDO, "NULL msg with cap");
     CONFERE(trv_verifica("RS", "SC", NULL, 0, NULL, 0) == 0, "NULL msg, cap 0");
     CONFERE(trv_sugere("RS", "ZZ", NULL, 0) == TRV_UF_DESCONHECIDA, "sugere ZZ");
-    CONFERE(trv_sugere("rs", "SP", NULL, 0) == TRV_UF_DESCONHECIDA, "sugere lower case");
+    CONFERE(trv_sugere("rs", "sp", NULL, 0) == trv_sugere("RS", "SP", NULL, 0) && trv_sugere("RS", "SP", NULL, 0) > 0,
+            "sugere lower case");
+    CONFERE(trv_sugere("rs ", "SP", NULL, 0) == TRV_UF_DESCONHECIDA, "sugere with a blank");
     CONFERE(trv_sugere(NULL, "SP", NULL, 0) == TRV_ARGUMENTO_INVALIDO, "sugere NULL");
     CONFERE(trv_sugere("RS", "SP", NULL, 5) == TRV_ARGUMENTO_INVALIDO, "sugere NULL out with cap");
     CONFERE(trv_avalia_mdfe(NULL, 3, msg, sizeof msg) == TRV_ARGUMENTO_INVALIDO, "avalia NULL bytes");

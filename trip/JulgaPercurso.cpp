@@ -30,6 +30,16 @@ bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const st
     }
 }
 
+std::string SiglaDigitada(std::string sigla)
+{
+    const auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (sigla.size() == 2 && letra(sigla[0]) && letra(sigla[1]))
+        for (char& c : sigla)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+    return sigla;
+}
+
 std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& F, const std::vector<std::string>& route)
 {
     const auto desconhecida = [](const std::string& s) { return TMensagem("UF desconhecida: " + ParaExibir(s)); };

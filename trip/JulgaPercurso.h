@@ -16,6 +16,11 @@
 // exactly (case counts, no trimming).
 bool SiglaConhecida(std::string_view sigla);
 
+// A sigla as a person typed it: two letters in either case are taken in
+// upper case; anything else is left as typed, to be quoted back. Siglas
+// read from documents are compared exactly and never pass here.
+std::string SiglaDigitada(std::string sigla);
+
 // "UF desconhecida: " and the first of the siglas, in order, that names no
 // unit, shown safely; nothing when all name one.
 std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& F,

@@ -110,6 +110,7 @@ export interface Trevandor {
     versao: string;
     /** The 27 units in catalog order, with their points on the window's map. */
     unidades: Array<{ sigla: string; x: number; y: number }>;
+    /** Siglas as typed: two letters in either case. */
     verifica(ini: string, fim: string, percurso: string[]): Verificacao;
     /** null when a sigla is none of the 27 units. */
     sugere(ini: string, fim: string): Sugestoes | null;

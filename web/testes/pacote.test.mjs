@@ -24,9 +24,10 @@ test('the installed package answers as the program does', async () => {
     assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
     const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
     const trv = await carregaTrevandor();
-    for (const [ini, fim, ...percurso] of [['RS', 'MG', 'SC', 'PR', 'RJ'], ['RS', 'SP', 'SC', 'PR'], ['AM', 'MT']])
+    for (const [ini, fim, ...percurso] of [['RS', 'MG', 'SC', 'PR', 'RJ'], ['RS', 'SP', 'SC', 'PR'], ['AM', 'MT'],
+                                           ['rs', 'sp', 'sc', 'Pr']])
         assert.equal(trv.verifica(ini, fim, percurso).frase, programa(['verificar', ini, fim, ...percurso]).split('\n')[0]);
-    for (const [ini, fim] of [['RS', 'AC'], ['AP', 'SP'], ['MT', 'TO']])
+    for (const [ini, fim] of [['RS', 'AC'], ['AP', 'SP'], ['MT', 'TO'], ['mt', 'to']])
         assert.deepEqual(trv.sugere(ini, fim), JSON.parse(programa(['sugerir', '--json', ini, fim])));
     const fixtures = readdirSync(FIXTURES).filter((f) => f.endsWith('.xml')).sort();
     for (const f of fixtures) {

@@ -45,7 +45,7 @@
 #endif
 
 /* Negative answers. */
-#define TRV_UF_DESCONHECIDA (-1) /* a sigla is none of the 27 units (compared exactly) */
+#define TRV_UF_DESCONHECIDA (-1) /* a sigla is none of the 27 units (two letters in either case, since 1.4) */
 #define TRV_ARGUMENTO_INVALIDO (-2) /* a pointer missing where one is needed, or an impossible n */
 #define TRV_MEMORIA_INSUFICIENTE (-3)
 #define TRV_RESPOSTA_GRANDE_DEMAIS (-4) /* the answer would not fit an int */
