@@ -163,6 +163,29 @@ TEST(SugereRotas, EntreMunicipiosAsMesmasPropriedades)
     }
 }
 
+// Every entry point takes any sigla: outside the catalog (abroad, lower
+// case, empty) there is nothing to estimate, and no answer to read past.
+TEST(SugereRotas, SiglaForaDoCatalogoSemEstimativa)
+{
+    const TPontoGeografico a{-30.03, -51.23}, b{-23.55, -46.63};
+    for (const auto& [S, F] : {std::pair{"XX", "SP"}, std::pair{"RS", "EX"}, std::pair{"rs", "sp"}, std::pair{"", ""}}) {
+        SCOPED_TRACE(std::string(S) + " -> " + F);
+        EXPECT_TRUE(SugereRotas(S, F).empty());
+        EXPECT_TRUE(SugereRotasEntre(a, S, b, F).empty());
+        for (const TRota& r : {AvaliaRota(S, F, {"SC", "PR"}), AvaliaRotaEntre(a, S, b, F, {"SC", "PR"})}) {
+            EXPECT_EQ(r.Km, 0);
+            EXPECT_EQ(r.Pior, TLigacao::SemLigacao);
+            EXPECT_EQ(r.Percurso, (TPercurso{"SC", "PR"}));
+        }
+        EXPECT_EQ(MenorKmEntre(a, S, b, F), 0.0);
+    }
+    // No unit's factor: the straight line.
+    const double reta = KmDentroDaUF({a, b}, "XX");
+    EXPECT_GT(reta, 800);
+    EXPECT_LT(reta, 900);
+    EXPECT_GT(KmDentroDaUF({a, b}, "RS"), reta);
+}
+
 // Fewer units unless clearly shorter; between neighbours the road may cross
 // units the route cannot name, and its km are that road's.
 TEST(SugereRotas, MenosUnidadesEEstradaEntreVizinhas)

@@ -508,9 +508,25 @@ std::vector<TRota> Sugere(const TExtremos& e, const std::string& S, const std::s
 
 } // namespace
 
+namespace {
+
+// What a route between units outside the catalog is estimated at: nothing
+// is known of its roads.
+TRota SemEstimativa(const TPercurso& percurso)
+{
+    TRota r;
+    r.Percurso = percurso;
+    r.Pior = TLigacao::SemLigacao;
+    return r;
+}
+
+} // namespace
+
 TRota AvaliaRota(const std::string& S, const std::string& F, const TPercurso& percurso)
 {
     const std::optional<std::size_t> inicio = PosicaoNoCatalogo(S), fim = PosicaoNoCatalogo(F);
+    if (!inicio || !fim)
+        return SemEstimativa(percurso);
     return Avalia(EntreCapitais(*inicio, *fim), S, F, percurso, true);
 }
 
@@ -535,14 +551,20 @@ std::vector<TRota> SugereRotasEntre(TPontoGeografico a, const std::string& S, TP
 TRota AvaliaRotaEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
                       const TPercurso& percurso)
 {
-    const std::size_t inicio = *PosicaoNoCatalogo(S), fim = *PosicaoNoCatalogo(F);
+    const std::optional<std::size_t> i = PosicaoNoCatalogo(S), f = PosicaoNoCatalogo(F);
+    if (!i || !f)
+        return SemEstimativa(percurso);
+    const std::size_t inicio = *i, fim = *f;
     const bool vizinhas = percurso.empty() && DivisaRodoviaria(inicio, fim); // may search the road around
     return Avalia(EntreLugares(a, inicio, b, fim, vizinhas), S, F, percurso, false);
 }
 
 double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F, TLigacao pior)
 {
-    const std::size_t inicio = *PosicaoNoCatalogo(S), fim = *PosicaoNoCatalogo(F);
+    const std::optional<std::size_t> i = PosicaoNoCatalogo(S), f = PosicaoNoCatalogo(F);
+    if (!i || !f)
+        return 0; // a bound all the same
+    const std::size_t inicio = *i, fim = *f;
     if (inicio == fim)
         return DistanciaKm(a, b) * FatorRodoviario(inicio);
     const int g = Grupo(pior);
@@ -556,7 +578,8 @@ double KmDentroDaUF(const std::vector<TPontoGeografico>& lugares, const std::str
     double km = 0;
     for (std::size_t i = 1; i < lugares.size(); ++i)
         km += DistanciaKm(lugares[i - 1], lugares[i]);
-    return km * FatorRodoviario(*PosicaoNoCatalogo(uf));
+    const std::optional<std::size_t> unidade = PosicaoNoCatalogo(uf);
+    return unidade ? km * FatorRodoviario(*unidade) : km; // no unit's factor: straight lines
 }
 
 std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const std::string& F,

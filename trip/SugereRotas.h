@@ -43,7 +43,8 @@ struct TRota {
 // no road. None for a sigla outside the catalog.
 std::vector<TRota> SugereRotas(const std::string& S, const std::string& F);
 
-// The estimate for one route (the route's units between S and F).
+// The estimate for one route (the route's units between S and F). A sigla
+// outside the catalog: the route with no estimate (0 km) in the worst group.
 TRota AvaliaRota(const std::string& S, const std::string& F, const TPercurso& percurso);
 
 // The same from place a in S to place b in F (the seats of two towns). In
@@ -53,13 +54,14 @@ TRota AvaliaRotaEntre(TPontoGeografico a, const std::string& S, TPontoGeografico
                       const TPercurso& percurso);
 
 // The km through places of one unit, in order (a manifest's unloading
-// towns): straight lines times the unit's factor.
+// towns): straight lines times the unit's factor (without it, for a sigla
+// outside the catalog).
 double KmDentroDaUF(const std::vector<TPontoGeografico>& lugares, const std::string& uf);
 
 // The fewest km any route from a in S to b in F can take whose crossings
 // are no worse than `pior`'s group: a quick bound, never above the estimate
 // of the best such route, nor, for a route of that group, of the first one
-// SugereRotasEntre offers.
+// SugereRotasEntre offers; 0 for a sigla outside the catalog.
 double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b, const std::string& F,
                     TLigacao pior = TLigacao::SemLigacao);
 
