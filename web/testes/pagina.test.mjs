@@ -385,6 +385,28 @@ test('the manifests from the towns: each block and its XML as `montar` prints th
     }
     assert.equal(await pagina.textContent('#montar-resposta'), erro);
     assert.equal(await pagina.$$eval('#montar-manifestos article', (as) => as.length), 0);
+
+    // More loading towns of one unit than a manifest holds: refused, in the
+    // program's words.
+    const rs = readFileSync(path.join(raiz, 'catalog/municipios-ibge.tsv'), 'utf8').split('\n')
+        .filter((l) => l.startsWith('43')).slice(0, 51).map((l) => l.split('\t')[0]);
+    await pagina.click('#montar-limpar');
+    for (const c of rs) {
+        await pagina.fill('#montar-carga', c);
+        await pagina.press('#montar-carga', 'Enter');
+    }
+    await pagina.fill('#montar-descarga', 'Curitiba/PR');
+    await pagina.click('#montar');
+    try {
+        execFileSync(PROGRAMA, ['montar', ...rs.flatMap((c) => ['-c', c]), '-d', 'Curitiba/PR'], { encoding: 'utf8', stdio: 'pipe' });
+        assert.fail('the program made a plan beyond the layout');
+    } catch (e) {
+        assert.equal(e.status, 2);
+        erro = e.stderr.split('\n')[0].replace('trevandor-percurso: ', '');
+    }
+    assert.ok(erro.startsWith('O leiaute do MDF-e admite no máximo 50'), erro);
+    assert.equal(await pagina.textContent('#montar-resposta'), erro);
+    assert.equal(await pagina.$$eval('#montar-manifestos article', (as) => as.length), 0);
     assert.deepEqual(erros, []);
     await contexto.close();
 });
