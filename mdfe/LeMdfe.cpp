@@ -114,22 +114,28 @@ pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::str
     });
 }
 
-// Manifests and events in one file (a batch kept as it was sent, a wrapper
-// of the emitter's): the folder's reading takes one document a file, and
-// must not pass over the others in silence.
-bool MaisDeUmDocumento(pugi::xml_node documento)
+// The documents of the MDF-e's namespace in a file, not looked into: the
+// kind of the first, and whether there is another. Manifests and events in
+// one file (a batch kept as it was sent, an emitter's wrapper) must not be
+// read as the first alone, the others passed over in silence.
+TDocumentoFiscal::TTipo PrimeiroDocumento(pugi::xml_node documento, bool& outro)
 {
     TEscopo escopo;
-    int vistos = 0;
+    auto tipo = TDocumentoFiscal::TTipo::Outro;
+    outro = false;
     Percorre(documento, escopo, [&](pugi::xml_node n) {
         const std::string_view nome = escopo.LocalEm(n, kNamespaceMdfe);
-        if (nome == "protMDFe" || nome == "retEventoMDFe")
-            return TPasso::Pula; // answers, never documents: nothing to find inside
-        if (nome != "MDFe" && nome != "eventoMDFe")
+        const bool manifesto = nome == "MDFe";
+        if (!manifesto && nome != "eventoMDFe")
             return TPasso::Desce;
-        return ++vistos > 1 ? TPasso::Para : TPasso::Pula;
+        if (tipo != TDocumentoFiscal::TTipo::Outro) {
+            outro = true;
+            return TPasso::Para;
+        }
+        tipo = manifesto ? TDocumentoFiscal::TTipo::Manifesto : TDocumentoFiscal::TTipo::Evento;
+        return TPasso::Pula;
     });
-    return vistos > 1;
+    return tipo;
 }
 
 const char* DescricaoDoErroXml(pugi::xml_parse_status s)
@@ -734,25 +740,23 @@ TDocumentoFiscal LeDocumentoFiscal(const char* dados, std::size_t tamanho)
     pugi::xml_encoding codificacao = pugi::encoding_auto;
     if ((d.Falha = Analisa(dados, tamanho, doc, codificacao)))
         return d;
-    if (MaisDeUmDocumento(doc)) {
+    bool outro = false;
+    const TDocumentoFiscal::TTipo tipo = PrimeiroDocumento(doc, outro);
+    if (outro) {
         d.Falha = TMensagem("o arquivo tem mais de um documento (MDF-e ou eventos); guarde cada MDF-e e cada evento "
                             "no seu próprio arquivo, como a SEFAZ os devolve");
         return d;
     }
-    {
+    if (tipo == TDocumentoFiscal::TTipo::Manifesto) {
         TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), d.Manifesto);
-        if (const pugi::xml_node mdfe = BuscaElemento(doc, leitor.Escopo, "MDFe")) {
-            d.Tipo = TDocumentoFiscal::TTipo::Manifesto;
-            leitor.Le(mdfe);
-            d.Falha = d.Manifesto.Falha;
-            return d;
-        }
-    }
-    TLeituraMdfe falhas;
-    TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), falhas);
-    if (const pugi::xml_node evento = BuscaElemento(doc, leitor.Escopo, "eventoMDFe")) {
-        d.Tipo = TDocumentoFiscal::TTipo::Evento;
-        leitor.LeEvento(evento, d.Evento);
+        d.Tipo = tipo;
+        leitor.Le(BuscaElemento(doc, leitor.Escopo, "MDFe"));
+        d.Falha = d.Manifesto.Falha;
+    } else if (tipo == TDocumentoFiscal::TTipo::Evento) {
+        TLeituraMdfe falhas;
+        TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), falhas);
+        d.Tipo = tipo;
+        leitor.LeEvento(BuscaElemento(doc, leitor.Escopo, "eventoMDFe"), d.Evento);
         d.Falha = std::move(falhas.Falha);
     }
     return d;
