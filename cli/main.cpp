@@ -486,7 +486,8 @@ int main(int argc, char** argv)
         if (!lida)
             return ErroDeUso("--data espera uma data AAAA-MM-DD, não \"" + ParaExibir(data) + "\"");
         if (!NaEraDoMdfe(*lida))
-            return ErroDeUso("--data espera uma data de 2012-01-01 a 2099-12-31, a época do MDF-e, não " + data);
+            return ErroDeUso("--data espera uma data de " + DataEmTexto(kPrimeiroDiaDoMdfe) + " a "
+                             + DataEmTexto(kUltimoDiaDoMdfe) + ", a época do MDF-e, não " + data);
         dia = *lida;
     } else {
         dia = Hoje();

@@ -71,20 +71,16 @@ std::optional<TLocalDaMontagem> Resolve(const std::string& texto, bool carregame
                             {sede.Latitude, sede.Longitude}};
 }
 
-// More towns of one unit than one manifest holds, or nothing.
-std::optional<TErroDaMontagem> AlemDoLeiaute(const std::vector<TLocalDaMontagem>& locais, const std::string& uf,
-                                             bool carregamento)
+// `n` towns of one unit in one manifest, when the layout admits fewer.
+std::optional<TErroDaMontagem> AlemDoLeiaute(std::size_t n, const std::string& uf, bool carregamento)
 {
     const std::size_t teto = carregamento ? kMaisCarregamentos : kMaisDescarregamentos;
-    const std::size_t n = static_cast<std::size_t>(
-        std::count_if(locais.begin(), locais.end(), [&](const TLocalDaMontagem& l) { return l.Uf == uf; }));
     if (n <= teto)
         return std::nullopt;
-    const std::string onde = uf == "EX" ? "no exterior" : "em " + uf;
     return TErroDaMontagem{
         TMensagem(std::string("O leiaute do MDF-e admite no máximo ") + std::to_string(teto) + " municípios de "
                   + (carregamento ? "carregamento (infMunCarrega)" : "descarregamento (infMunDescarga)")
-                  + " por manifesto; foram dados " + std::to_string(n) + " " + onde
+                  + " por manifesto; foram dados " + std::to_string(n) + " em " + uf
                   + ". Outro MDF-e da mesma placa para a mesma UF de descarregamento seria rejeitado (611) enquanto "
                     "o primeiro estiver aberto: divida a carga entre veículos ou viagens."),
         {},
@@ -156,14 +152,16 @@ TMontagem Monta(const std::vector<std::string>& carregamento, const std::vector<
                              [&](const TLocalDaMontagem& x) { return x.Codigo == l->Codigo; }))
                 locais->push_back(*l);
         }
-    const std::vector<std::string> inicios = UnidadesEmOrdem(cargas), fins = UnidadesEmOrdem(descargas);
-    for (const auto& [unidades, locais, carga] :
-         {std::tuple{&inicios, &cargas, true}, std::tuple{&fins, &descargas, false}})
-        for (const std::string& uf : *unidades)
-            if ((r.Erro = AlemDoLeiaute(*locais, uf, carga)))
+    std::vector<std::pair<std::string, std::vector<TLocalDaMontagem>>> inicios, fins;
+    for (const auto& [locais, porUnidade, carga] :
+         {std::tuple{&cargas, &inicios, true}, std::tuple{&descargas, &fins, false}})
+        for (const std::string& uf : UnidadesEmOrdem(*locais)) {
+            porUnidade->emplace_back(uf, DaUnidade(*locais, uf));
+            if ((r.Erro = AlemDoLeiaute(porUnidade->back().second.size(), uf, carga)))
                 return r;
-    for (const std::string& ini : inicios)
-        for (const std::string& fim : fins)
-            r.Manifestos.push_back(Manifesto(DaUnidade(cargas, ini), DaUnidade(descargas, fim)));
+        }
+    for (const auto& [ini, carregamento] : inicios)
+        for (const auto& [fim, descarregamento] : fins)
+            r.Manifestos.push_back(Manifesto(carregamento, descarregamento));
     return r;
 }

@@ -506,10 +506,6 @@ std::vector<TRota> Sugere(const TExtremos& e, const std::string& S, const std::s
     return MenosUnidadesPrimeiro(std::move(saida));
 }
 
-} // namespace
-
-namespace {
-
 // What a route between units outside the catalog is estimated at: nothing
 // is known of its roads.
 TRota SemEstimativa(const TPercurso& percurso)
