@@ -1,12 +1,12 @@
 // The C interface as an emitter calls it: one 6 KB road MDF-e through
-// trv_avalia_mdfe beside pugixml's own parse of the same bytes (the floor:
+// trv_avalia_mdfe beside libxml2's own parse of the same bytes (the floor:
 // nothing checks a document faster than it can be read), and trv_verifica
 // on the longest route the layout admits.
 
 #include <trevandor/percurso.h>
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
+#include <libxml/parser.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,15 +48,22 @@ void AvaliaMdfe(benchmark::State& state)
 }
 BENCHMARK(AvaliaMdfe);
 
-void LeituraDoPugixml(benchmark::State& state)
+// The parse alone, as the reader sets it up.
+void Leitura()
 {
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(kMdfe.data(), kMdfe.size()));
-    }
+    xmlDocPtr doc = xmlReadMemory(kMdfe.data(), static_cast<int>(kMdfe.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+}
+
+void LeituraDaLibxml2(benchmark::State& state)
+{
+    for (auto _ : state)
+        Leitura();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMdfe.size()));
 }
-BENCHMARK(LeituraDoPugixml);
+BENCHMARK(LeituraDaLibxml2);
 // The two side by side in one loop, a batch of each in turn, so that both
 // see the same machine: on a shared machine the speed of either alone
 // drifts between runs more than the difference between them. The counter is
@@ -69,10 +76,8 @@ void AvaliaSobreLeitura(benchmark::State& state)
     std::vector<double> razoes;
     for (auto _ : state) {
         const auto t0 = Relogio::now();
-        for (int i = 0; i < kLote; ++i) {
-            pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_buffer(kMdfe.data(), kMdfe.size()));
-        }
+        for (int i = 0; i < kLote; ++i)
+            Leitura();
         const auto t1 = Relogio::now();
         for (int i = 0; i < kLote; ++i)
             benchmark::DoNotOptimize(trv_avalia_mdfe(kMdfe.data(), kMdfe.size(), saida.data(), saida.size()));

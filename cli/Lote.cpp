@@ -5,6 +5,7 @@
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "mdfe/JulgaMdfe.h"
+#include "xml/Documento.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -3,9 +3,8 @@
 // here from the fields alone; a valid answer must have none of them; every
 // municipality a problem or a notice names really holds that code, every
 // crossing a notice warns of is one the route takes, and a long route is
-// noticed only on a road route the rules passed. Whether the bytes are
-// well-formed XML is what libxml2 says too, where both read them alike;
-// and no message grows with the document.
+// noticed only on a road route the rules passed. A malformed document
+// names its line; and no message grows with the document.
 
 #include "catalog/CodigosIbge.h"
 #include "catalog/Municipios.h"
@@ -16,8 +15,6 @@
 #include "trip/Estradas.h"
 #include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"
-
-#include "tests/OraculoXml.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,15 +82,6 @@ void ConfereCitado(const std::optional<TMunicipioCitado>& citado, const std::str
                                + SiglaDoMunicipio(*citado->Municipio) + ")"));
 }
 
-// Both read UTF-8 alike; this reader refuses by choice the entities a
-// DOCTYPE declares and encodings libxml2 takes from iconv.
-bool ComparavelComLibxml2(const std::string& xml)
-{
-    const auto tem = [&](const char* trecho) { return xml.find(trecho) != std::string::npos; };
-    return !xml.empty() && !tem("<!DOCTYPE") && !tem("encoding") && xml.find('\0') == std::string::npos
-        && !(xml.size() >= 2 && (static_cast<unsigned char>(xml[0]) >= 0xFE || xml[0] == '\0'));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -101,15 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TMdfeJulgado julgado = JulgaMdfe(reinterpret_cast<const char*>(data), size);
     const TLeituraMdfe& lido = julgado.Leitura;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (ComparavelComLibxml2(bytes)) {
-        const bool malformado = lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0;
-        const std::optional<bool> bom = BemFormadoParaLibxml2(bytes);
-        if (bom && malformado == *bom) {
-            std::fprintf(stderr, "well-formedness differs from libxml2's: %s\n",
-                         lido.Falha ? lido.Falha->Exata.c_str() : "well formed");
-            std::abort();
-        }
-    }
+    if (lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0)
+        Exige(lido.Falha->Exata.compare(0, 24, "XML malformado na linha ") == 0 || !Contem(bytes, "<"));
     // The same bytes as a file of an emitter's folder: the same reading of a
     // manifest, and a folder of it twice holds it once.
     {

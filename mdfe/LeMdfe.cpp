@@ -2,11 +2,7 @@
 
 #include "mdfe/DocumentoFiscal.h"
 
-#include "mdfe/BemFormado.h"
-#include "mdfe/Escopo.h"
-#include "mdfe/TextoXml.h"
-
-#include <pugixml.hpp>
+#include "xml/Documento.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,111 +16,68 @@ namespace {
 // millions of nested elements from costing more than its parse.
 constexpr int kProfundidadeDaBusca = 32;
 
-struct TOrcamento {
-    std::size_t Restante;
-    bool Excedido = false;
-};
+using TNo = const xmlNode*;
 
-// Set around a parse, on its thread. A plain pointer: with mingw's threads
-// a thread_local that has a destructor is destroyed after its storage is
-// freed, the library's callers' threads too.
-thread_local TOrcamento* tOrcamento = nullptr;
-
-// The parse's memory, charged to the budget of its thread; nothing is
-// credited back, as a parse frees nothing before it ends.
-void* Aloca(std::size_t tamanho)
+std::string_view Local(TNo n)
 {
-    if (TOrcamento* o = tOrcamento) {
-        if (tamanho > o->Restante) {
-            o->Excedido = true;
-            return nullptr;
-        }
-        o->Restante -= tamanho;
-    }
-    return std::malloc(tamanho);
+    return LocalEm(n, kNamespaceMdfe);
 }
 
-void Libera(void* p)
-{
-    std::free(p);
-}
-
-// Calls visita(child) for each element child of `pai`, entered in the
-// scope, until a visit returns false (there is nothing more to look for).
+// Calls visita(child) for each element child of `pai` until a visit
+// returns false (there is nothing more to look for).
 template <typename F>
-void ParaCadaFilho(TEscopo& escopo, pugi::xml_node pai, F visita)
+void ParaCadaFilho(TNo pai, F visita)
 {
-    for (pugi::xml_node n = pai.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) {
-            // Only an element with attributes can declare a namespace.
-            const bool declara = n.first_attribute();
-            if (declara)
-                escopo.Entra(n);
-            const bool segue = visita(n);
-            if (declara)
-                escopo.Sai();
-            if (!segue)
-                return;
-        }
+    for (TNo n = PrimeiroFilho(pai); n; n = Seguinte(n))
+        if (!visita(n))
+            return;
 }
 
 enum class TPasso { Desce, Pula, Para };
 
 // Walks the elements in document order, without recursion, to
 // kProfundidadeDaBusca: visita(n) says whether to go into n, pass over it or
-// stop there. On a stop the scope holds n and its ancestors.
+// stop there.
 template <typename F>
-pugi::xml_node Percorre(pugi::xml_node documento, TEscopo& escopo, F visita)
+TNo Percorre(const xmlDoc* documento, F visita)
 {
-    pugi::xml_node n = documento.first_child();
+    TNo n = xmlDocGetRootElement(documento);
     int profundidade = 1;
     while (n) {
-        bool desce = false;
-        if (n.type() == pugi::node_element) {
-            escopo.Entra(n);
-            const TPasso passo = visita(n);
-            if (passo == TPasso::Para)
-                return n;
-            desce = passo == TPasso::Desce && profundidade < kProfundidadeDaBusca && n.first_child();
-            if (!desce)
-                escopo.Sai();
-        }
-        if (desce) {
-            n = n.first_child();
+        const TPasso passo = visita(n);
+        if (passo == TPasso::Para)
+            return n;
+        if (passo == TPasso::Desce && profundidade < kProfundidadeDaBusca && PrimeiroFilho(n)) {
+            n = PrimeiroFilho(n);
             ++profundidade;
             continue;
         }
-        while (!n.next_sibling()) {
-            n = n.parent();
+        while (!Seguinte(n)) {
+            n = n->parent;
             if (--profundidade == 0)
-                return {};
-            escopo.Sai();
+                return nullptr;
         }
-        n = n.next_sibling();
+        n = Seguinte(n);
     }
-    return {};
+    return nullptr;
 }
 
-// The first element of the MDF-e namespace named `nome` in document order;
-// on return the scope holds it and its ancestors.
-pugi::xml_node BuscaElemento(pugi::xml_node documento, TEscopo& escopo, std::string_view nome)
+// The first element of the MDF-e namespace named `nome` in document order.
+TNo BuscaElemento(const xmlDoc* documento, std::string_view nome)
 {
-    return Percorre(documento, escopo, [&](pugi::xml_node n) {
-        return escopo.LocalEm(n, kNamespaceMdfe) == nome ? TPasso::Para : TPasso::Desce;
-    });
+    return Percorre(documento, [&](TNo n) { return Local(n) == nome ? TPasso::Para : TPasso::Desce; });
 }
 
 // The documents of the MDF-e's namespace in a file, not looked into: the
 // kind of the first, and whether there is another. Manifests and events in
 // one file (a batch kept as it was sent, an emitter's wrapper) must not be
 // read as the first alone, the others passed over in silence.
-TDocumentoFiscal::TTipo PrimeiroDocumento(pugi::xml_node documento, bool& outro)
+TDocumentoFiscal::TTipo PrimeiroDocumento(const xmlDoc* documento, bool& outro)
 {
-    TEscopo escopo;
     auto tipo = TDocumentoFiscal::TTipo::Outro;
     outro = false;
-    Percorre(documento, escopo, [&](pugi::xml_node n) {
-        const std::string_view nome = escopo.LocalEm(n, kNamespaceMdfe);
+    Percorre(documento, [&](TNo n) {
+        const std::string_view nome = Local(n);
         const bool manifesto = nome == "MDFe";
         if (!manifesto && nome != "eventoMDFe")
             return TPasso::Desce;
@@ -138,128 +91,33 @@ TDocumentoFiscal::TTipo PrimeiroDocumento(pugi::xml_node documento, bool& outro)
     return tipo;
 }
 
-const char* DescricaoDoErroXml(pugi::xml_parse_status s)
-{
-    switch (s) {
-    case pugi::status_out_of_memory: return "memória insuficiente";
-    case pugi::status_unrecognized_tag: return "marcação não reconhecida";
-    case pugi::status_bad_pi: return "instrução de processamento ou declaração malformada";
-    case pugi::status_bad_comment: return "comentário malformado";
-    case pugi::status_bad_cdata: return "seção CDATA malformada";
-    case pugi::status_bad_doctype: return "declaração de tipo de documento malformada";
-    case pugi::status_bad_pcdata: return "texto malformado";
-    case pugi::status_bad_start_element: return "marca de abertura malformada";
-    case pugi::status_bad_attribute: return "atributo malformado";
-    case pugi::status_bad_end_element: return "marca de fechamento malformada";
-    case pugi::status_end_element_mismatch: return "marca de fechamento não corresponde à de abertura, ou falta";
-    case pugi::status_append_invalid_root: return "raiz inválida";
-    case pugi::status_no_document_element: return "nenhum elemento no documento";
-    default: return "erro de leitura";
-    }
-}
-
-struct TPosicao {
-    std::size_t Linha = 1, Coluna = 1, Byte = 0;
-};
-
-// pugixml places things in the text it parsed, which for Latin-1 or UTF-16
-// is its UTF-8 conversion. Walks the bytes as read, converting as it goes,
-// to name the line, column (in characters) and byte of the file.
-TPosicao PosicaoNoArquivo(const char* dados, std::size_t tamanho, pugi::xml_encoding codificacao,
-                          std::size_t alvo)
-{
-    const auto* d = reinterpret_cast<const unsigned char*>(dados);
-    const auto utf8 = [](unsigned long cp) -> std::size_t {
-        return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-    };
-    const bool le = codificacao == pugi::encoding_utf16_le || codificacao == pugi::encoding_utf32_le;
-    const std::size_t largura = codificacao == pugi::encoding_utf16_le || codificacao == pugi::encoding_utf16_be ? 2
-        : codificacao == pugi::encoding_utf32_le || codificacao == pugi::encoding_utf32_be                   ? 4
-                                                                                                              : 1;
-    const auto unidade = [&](std::size_t i) {
-        unsigned long u = 0;
-        for (std::size_t k = 0; k < largura; ++k)
-            u |= static_cast<unsigned long>(d[i + k]) << (8 * (le ? k : largura - 1 - k));
-        return u;
-    };
-    TPosicao p;
-    std::size_t convertidos = 0;
-    if (largura == 1 && codificacao != pugi::encoding_latin1 && tamanho >= 3 && d[0] == 0xEF && d[1] == 0xBB
-        && d[2] == 0xBF)
-        p.Byte = convertidos = 3; // the mark is no column
-    while (p.Byte + largura <= tamanho && convertidos < alvo) {
-        const unsigned long cp = unidade(p.Byte);
-        std::size_t passo = largura, saida = largura == 1 && codificacao != pugi::encoding_latin1 ? 1 : utf8(cp);
-        if (largura == 2 && cp >= 0xD800 && cp <= 0xDBFF && p.Byte + 4 <= tamanho) {
-            const unsigned long baixa = unidade(p.Byte + 2);
-            if (baixa >= 0xDC00 && baixa <= 0xDFFF)
-                passo = saida = 4;
-        }
-        const bool marca = p.Byte == 0 && largura > 1 && cp == 0xFEFF;
-        const bool continuacao = largura == 1 && codificacao != pugi::encoding_latin1 && (cp & 0xC0) == 0x80;
-        if (cp == '\n') {
-            ++p.Linha;
-            p.Coluna = 1;
-        } else if (!marca && !continuacao) {
-            ++p.Coluna;
-        }
-        p.Byte += passo;
-        convertidos += saida;
-    }
-    return p;
-}
-
-std::string Descrita(const TPosicao& p)
-{
-    return "na linha " + std::to_string(p.Linha) + ", coluna " + std::to_string(p.Coluna) + " (byte "
-        + std::to_string(p.Byte) + ")";
-}
-
 // The reading of one document: its groups, each read by a method of its
 // own; the first fault stops it.
 class TLeitor {
 public:
-    TLeitor(const char* dados, std::size_t tamanho, pugi::xml_encoding codificacao, const pugi::xml_node inicio,
-            TLeituraMdfe& lido)
-        : Dados(dados), Tamanho(tamanho), Codificacao(codificacao), Inicio(inicio), Lido(lido)
-    {
-    }
+    explicit TLeitor(TLeituraMdfe& lido) : Lido(lido) {}
 
     // False with the fault in Lido.Falha.
-    bool Le(pugi::xml_node mdfe);
-    bool LeEvento(pugi::xml_node evento, TEventoMdfe& e);
-
-    TEscopo Escopo;
+    bool Le(TNo mdfe);
+    bool LeEvento(TNo evento, TEventoMdfe& e);
 
 private:
-    bool LeInfMdfe(pugi::xml_node inf);
-    bool LeIde(pugi::xml_node ide);
-    bool LeInfDoc(pugi::xml_node infDoc);
-    bool LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, std::string_view campoNome,
+    bool LeInfMdfe(TNo inf);
+    bool LeIde(TNo ide);
+    bool LeInfDoc(TNo infDoc);
+    bool LeMunicipio(TNo grupo, std::string_view campoCodigo, std::string_view campoNome,
                      std::vector<TMunicipioDoDocumento>& lista, bool contaDocumentos = false);
-    bool LeInfModal(pugi::xml_node infModal);
+    bool LeInfModal(TNo infModal);
     // The named text fields of a group, each admitted once; the rest is
     // passed over.
-    bool LeCampos(pugi::xml_node grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos);
+    bool LeCampos(TNo grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos);
     // The authority's answer in `resposta` (protMDFe, retEventoMDFe): its
     // infProt or infEvento.
-    bool LeProtocolo(pugi::xml_node resposta, std::string_view grupo, std::string_view data, TProtocolo& p);
-    // f() with the element's declarations in scope.
-    template <typename F>
-    bool Dentro(pugi::xml_node elemento, F f)
-    {
-        const bool declara = elemento.first_attribute();
-        if (declara)
-            Escopo.Entra(elemento);
-        const bool bom = f();
-        if (declara)
-            Escopo.Sai();
-        return bom;
-    }
+    bool LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data, TProtocolo& p);
     // The text of a field the layout gives as text alone.
-    bool Campo(pugi::xml_node campo, std::string& texto);
+    bool Campo(TNo campo, std::string& texto);
     // The first of a field the layout admits once; false on the second.
-    bool Unico(pugi::xml_node& primeiro, pugi::xml_node campo, std::string_view nome);
+    bool Unico(TNo& primeiro, TNo campo, std::string_view nome);
 
     bool Falhou(TMensagem motivo)
     {
@@ -267,31 +125,19 @@ private:
         return false;
     }
 
-    std::size_t Linha(pugi::xml_node n) const
-    {
-        // Every node of the tree points into the parsed text; its start is
-        // known from the element the walk began at.
-        const std::ptrdiff_t d = n.name() - Inicio.name() + Inicio.offset_debug();
-        return PosicaoNoArquivo(Dados, Tamanho, Codificacao, static_cast<std::size_t>(std::max<std::ptrdiff_t>(d, 0)))
-            .Linha;
-    }
-
-    const char* Dados;
-    std::size_t Tamanho;
-    pugi::xml_encoding Codificacao;
-    pugi::xml_node Inicio;
     TLeituraMdfe& Lido;
     bool SemCodigo = false;
     std::string Modal;
-    pugi::xml_node Ini, Fim, NoModal, TpEmit, CarregaPosterior, Serie, Numero, DhEmi;
+    TNo Ini = nullptr, Fim = nullptr, NoModal = nullptr, TpEmit = nullptr, CarregaPosterior = nullptr;
+    TNo Serie = nullptr, Numero = nullptr, DhEmi = nullptr;
 };
 
-bool TLeitor::LeCampos(pugi::xml_node grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos)
+bool TLeitor::LeCampos(TNo grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos)
 {
-    std::vector<pugi::xml_node> vistos(campos.size());
+    std::vector<TNo> vistos(campos.size());
     bool bom = true;
-    ParaCadaFilho(Escopo, grupo, [&](pugi::xml_node c) {
-        const std::string_view nome = Escopo.LocalEm(c, kNamespaceMdfe);
+    ParaCadaFilho(grupo, [&](TNo c) {
+        const std::string_view nome = Local(c);
         std::size_t i = 0;
         for (const auto& [campo, destino] : campos) {
             if (nome == campo) {
@@ -305,34 +151,32 @@ bool TLeitor::LeCampos(pugi::xml_node grupo, std::initializer_list<std::pair<std
     return bom;
 }
 
-bool TLeitor::LeProtocolo(pugi::xml_node resposta, std::string_view grupo, std::string_view data, TProtocolo& p)
+bool TLeitor::LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data, TProtocolo& p)
 {
-    pugi::xml_node inf;
+    TNo inf = nullptr;
     bool bom = true;
-    ParaCadaFilho(Escopo, resposta, [&](pugi::xml_node n) {
-        if (Escopo.LocalEm(n, kNamespaceMdfe) == grupo)
+    ParaCadaFilho(resposta, [&](TNo n) {
+        if (Local(n) == grupo)
             bom = Unico(inf, n, grupo);
         return bom;
     });
     return bom
         && (!inf
-            || Dentro(inf, [&] {
-                   return LeCampos(inf, {{"chMDFe", &p.Chave},
-                                         {"cStat", &p.CStat},
-                                         {"xMotivo", &p.XMotivo},
-                                         {"nProt", &p.NProt},
-                                         {"tpEvento", &p.TpEvento},
-                                         {"nSeqEvento", &p.NSeqEvento},
-                                         {data, &p.Data}});
-               }));
+            || LeCampos(inf, {{"chMDFe", &p.Chave},
+                              {"cStat", &p.CStat},
+                              {"xMotivo", &p.XMotivo},
+                              {"nProt", &p.NProt},
+                              {"tpEvento", &p.TpEvento},
+                              {"nSeqEvento", &p.NSeqEvento},
+                              {data, &p.Data}}));
 }
 
-bool TLeitor::LeEvento(pugi::xml_node evento, TEventoMdfe& e)
+bool TLeitor::LeEvento(TNo evento, TEventoMdfe& e)
 {
-    pugi::xml_node inf;
+    TNo inf = nullptr;
     bool bom = true;
-    ParaCadaFilho(Escopo, evento, [&](pugi::xml_node n) {
-        if (Escopo.LocalEm(n, kNamespaceMdfe) == "infEvento")
+    ParaCadaFilho(evento, [&](TNo n) {
+        if (Local(n) == "infEvento")
             bom = Unico(inf, n, "infEvento");
         return bom;
     });
@@ -340,45 +184,39 @@ bool TLeitor::LeEvento(pugi::xml_node evento, TEventoMdfe& e)
         return false;
     if (!inf)
         return Falhou(TMensagem("falta o elemento infEvento"));
-    pugi::xml_node det;
-    bom = Dentro(inf, [&] {
-        ParaCadaFilho(Escopo, inf, [&](pugi::xml_node n) {
-            if (Escopo.LocalEm(n, kNamespaceMdfe) == "detEvento")
-                bom = Unico(det, n, "detEvento");
-            return bom;
-        });
-        if (!bom
-            || !LeCampos(inf, {{"cOrgao", &e.COrgao},
-                               {"CNPJ", &e.Cnpj},
-                               {"CPF", &e.Cpf},
-                               {"chMDFe", &e.Chave},
-                               {"dhEvento", &e.DhEvento},
-                               {"tpEvento", &e.TpEvento},
-                               {"nSeqEvento", &e.NSeqEvento}}))
-            return false;
-        // detEvento holds one group of the event's kind (evEncMDFe,
-        // evCancMDFe, ...), whose fields are read.
-        return !det || Dentro(det, [&] {
-            bool certo = true;
-            ParaCadaFilho(Escopo, det, [&](pugi::xml_node grupo) {
-                e.Detalhe = std::string(Escopo.LocalEm(grupo, kNamespaceMdfe));
-                certo = LeCampos(grupo,
-                                 {{"nProt", &e.NProt}, {"dtEnc", &e.DtEnc}, {"cUF", &e.CUF}, {"cMun", &e.CMun}});
-                return false;
-            });
-            return certo;
-        });
+    TNo det = nullptr;
+    ParaCadaFilho(inf, [&](TNo n) {
+        if (Local(n) == "detEvento")
+            bom = Unico(det, n, "detEvento");
+        return bom;
     });
-    if (!bom)
+    if (!bom
+        || !LeCampos(inf, {{"cOrgao", &e.COrgao},
+                           {"CNPJ", &e.Cnpj},
+                           {"CPF", &e.Cpf},
+                           {"chMDFe", &e.Chave},
+                           {"dhEvento", &e.DhEvento},
+                           {"tpEvento", &e.TpEvento},
+                           {"nSeqEvento", &e.NSeqEvento}}))
         return false;
+    // detEvento holds one group of the event's kind (evEncMDFe,
+    // evCancMDFe, ...), whose fields are read.
+    if (det) {
+        ParaCadaFilho(det, [&](TNo grupo) {
+            e.Detalhe = std::string(Local(grupo));
+            bom = LeCampos(grupo, {{"nProt", &e.NProt}, {"dtEnc", &e.DtEnc}, {"cUF", &e.CUF}, {"cMun", &e.CMun}});
+            return false;
+        });
+        if (!bom)
+            return false;
+    }
     if (e.Chave.empty() || e.TpEvento.empty())
         return Falhou(TMensagem(e.Chave.empty() ? "falta o elemento chMDFe do evento"
                                                 : "falta o elemento tpEvento do evento"));
     // The answer beside the event, in its wrapper (procEventoMDFe).
-    Escopo.Sai();
-    pugi::xml_node retorno;
-    ParaCadaFilho(Escopo, evento.parent(), [&](pugi::xml_node n) {
-        if (Escopo.LocalEm(n, kNamespaceMdfe) == "retEventoMDFe")
+    TNo retorno = nullptr;
+    ParaCadaFilho(evento->parent, [&](TNo n) {
+        if (Local(n) == "retEventoMDFe")
             bom = Unico(retorno, n, "retEventoMDFe");
         return bom;
     });
@@ -386,59 +224,49 @@ bool TLeitor::LeEvento(pugi::xml_node evento, TEventoMdfe& e)
         return false;
     if (retorno) {
         TProtocolo p;
-        if (!Dentro(retorno, [&] { return LeProtocolo(retorno, "infEvento", "dhRegEvento", p); }))
+        if (!LeProtocolo(retorno, "infEvento", "dhRegEvento", p))
             return false;
         e.Retorno = std::move(p);
     }
     return true;
 }
 
-bool TLeitor::Unico(pugi::xml_node& primeiro, pugi::xml_node campo, std::string_view nome)
+bool TLeitor::Unico(TNo& primeiro, TNo campo, std::string_view nome)
 {
     if (!primeiro) {
         primeiro = campo;
         return true;
     }
     return Falhou(TMensagem("o elemento " + std::string(nome) + " aparece mais de uma vez (linhas "
-                            + std::to_string(Linha(primeiro)) + " e " + std::to_string(Linha(campo))
+                            + std::to_string(LinhaDe(primeiro)) + " e " + std::to_string(LinhaDe(campo))
                             + "); o leiaute admite um"));
 }
 
-bool TLeitor::Campo(pugi::xml_node campo, std::string& texto)
+bool TLeitor::Campo(TNo campo, std::string& texto)
 {
-    for (pugi::xml_node n = campo.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) {
-            TMensagem m("o elemento " + std::string(Escopo.LocalEm(campo, kNamespaceMdfe))
-                        + " só admite texto, e contém o elemento ");
-            m.Citando(Limitado(n.name()));
-            return Falhou(std::move(m));
-        }
+    if (const TNo n = PrimeiroFilho(campo)) {
+        TMensagem m("o elemento " + std::string(Local(campo)) + " só admite texto, e contém o elemento ");
+        m.Citando(Limitado(reinterpret_cast<const char*>(n->name)));
+        return Falhou(std::move(m));
+    }
     texto = TextoDoElemento(campo);
     return true;
 }
 
-bool TLeitor::LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, std::string_view campoNome,
+bool TLeitor::LeMunicipio(TNo grupo, std::string_view campoCodigo, std::string_view campoNome,
                           std::vector<TMunicipioDoDocumento>& lista, bool contaDocumentos)
 {
     TMunicipioDoDocumento m;
-    pugi::xml_node codigo, nome;
+    TNo codigo = nullptr, nome = nullptr;
     bool bom = true;
     TViagem& v = Lido.Viagem;
-    ParaCadaFilho(Escopo, grupo, [&](pugi::xml_node filho) {
-        // Most children are the group's documents (infNFe, infCTe...): told
-        // apart by name before the namespace is asked.
-        const char* bruto = filho.name();
-        const char* dois = std::strchr(bruto, ':');
-        const std::string_view nomeLocal = dois ? dois + 1 : bruto;
-        if (contaDocumentos && (nomeLocal == "infCTe" || nomeLocal == "infNFe" || nomeLocal == "infMDFeTransp")
-            && Escopo.LocalEm(filho, kNamespaceMdfe) == nomeLocal) {
+    ParaCadaFilho(grupo, [&](TNo filho) {
+        const std::string_view local = Local(filho);
+        if (contaDocumentos && (local == "infCTe" || local == "infNFe" || local == "infMDFeTransp")) {
             ++v.DocumentosNoInfDoc;
-            v.MdfeReferenciados += nomeLocal == "infMDFeTransp";
+            v.MdfeReferenciados += local == "infMDFeTransp";
             return true;
         }
-        if (nomeLocal != campoCodigo && nomeLocal != campoNome)
-            return true;
-        const std::string_view local = Escopo.LocalEm(filho, kNamespaceMdfe);
         if (local == campoCodigo)
             bom = Unico(codigo, filho, local) && Campo(filho, m.Codigo);
         else if (local == campoNome)
@@ -454,12 +282,12 @@ bool TLeitor::LeMunicipio(pugi::xml_node grupo, std::string_view campoCodigo, st
     return true;
 }
 
-bool TLeitor::LeIde(pugi::xml_node ide)
+bool TLeitor::LeIde(TNo ide)
 {
     TViagem& v = Lido.Viagem;
     bool bom = true;
-    ParaCadaFilho(Escopo, ide, [&](pugi::xml_node c) {
-        const std::string_view campo = Escopo.LocalEm(c, kNamespaceMdfe);
+    ParaCadaFilho(ide, [&](TNo c) {
+        const std::string_view campo = Local(c);
         if (campo == "UFIni") {
             bom = Unico(Ini, c, campo) && Campo(c, v.UFIni);
         } else if (campo == "UFFim") {
@@ -470,8 +298,8 @@ bool TLeitor::LeIde(pugi::xml_node ide)
             // Past the layout's maximum only the count goes on.
             if (v.InfPercurso++ < kMaximoInfPercurso) {
                 std::size_t ufs = 0;
-                ParaCadaFilho(Escopo, c, [&](pugi::xml_node uf) {
-                    if (Escopo.LocalEm(uf, kNamespaceMdfe) == "UFPer" && ufs++ == 0) {
+                ParaCadaFilho(c, [&](TNo uf) {
+                    if (Local(uf) == "UFPer" && ufs++ == 0) {
                         v.Percurso.emplace_back();
                         bom = Campo(uf, v.Percurso.back());
                     }
@@ -501,22 +329,22 @@ bool TLeitor::LeIde(pugi::xml_node ide)
 }
 
 // The plates of a road manifest: the traction vehicle's, then each trailer's.
-bool TLeitor::LeInfModal(pugi::xml_node infModal)
+bool TLeitor::LeInfModal(TNo infModal)
 {
     TViagem& v = Lido.Viagem;
     bool bom = true;
-    ParaCadaFilho(Escopo, infModal, [&](pugi::xml_node rodo) {
-        if (Escopo.LocalEm(rodo, kNamespaceMdfe) != "rodo")
+    ParaCadaFilho(infModal, [&](TNo rodo) {
+        if (Local(rodo) != "rodo")
             return true;
-        pugi::xml_node tracao;
-        ParaCadaFilho(Escopo, rodo, [&](pugi::xml_node veiculo) {
-            const std::string_view tipo = Escopo.LocalEm(veiculo, kNamespaceMdfe);
+        TNo tracao = nullptr;
+        ParaCadaFilho(rodo, [&](TNo veiculo) {
+            const std::string_view tipo = Local(veiculo);
             if (tipo != "veicTracao" && tipo != "veicReboque")
                 return true;
             if (tipo == "veicTracao" && !Unico(tracao, veiculo, tipo))
                 return bom = false;
-            ParaCadaFilho(Escopo, veiculo, [&](pugi::xml_node placa) {
-                if (Escopo.LocalEm(placa, kNamespaceMdfe) != "placa")
+            ParaCadaFilho(veiculo, [&](TNo placa) {
+                if (Local(placa) != "placa")
                     return true;
                 std::string texto;
                 bom = Campo(placa, texto);
@@ -533,32 +361,28 @@ bool TLeitor::LeInfModal(pugi::xml_node infModal)
     return bom;
 }
 
-bool TLeitor::LeInfDoc(pugi::xml_node infDoc)
+bool TLeitor::LeInfDoc(TNo infDoc)
 {
     TViagem& v = Lido.Viagem;
     bool bom = true;
-    ParaCadaFilho(Escopo, infDoc, [&](pugi::xml_node d) {
-        if (Escopo.LocalEm(d, kNamespaceMdfe) == "infMunDescarga" && v.InfMunDescarga++ < kMaximoInfMunDescarga)
+    ParaCadaFilho(infDoc, [&](TNo d) {
+        if (Local(d) == "infMunDescarga" && v.InfMunDescarga++ < kMaximoInfMunDescarga)
             bom = LeMunicipio(d, "cMunDescarga", "xMunDescarga", v.MunicipiosDescarregamento, true);
         return bom;
     });
     return bom;
 }
 
-bool TLeitor::LeInfMdfe(pugi::xml_node inf)
+bool TLeitor::LeInfMdfe(TNo inf)
 {
-    const auto atributo = [](pugi::xml_node n, const char* nome) {
-        const std::string_view bruto = n.attribute(nome).value();
-        return ComoEscrito(bruto) ? std::string(bruto) : ValorDoAtributo(bruto);
-    };
-    const std::string id = atributo(inf, "Id");
+    const std::string id = Atributo(inf, "Id").value_or("");
     if (id.size() == 48 && id.compare(0, 4, "MDFe") == 0
         && std::all_of(id.begin() + 4, id.end(), [](char c) { return c >= '0' && c <= '9'; }))
         Lido.Chave = id.substr(4);
     // Documents without the version are read as they always were: the
     // layout requires it, but nothing here depends on it.
-    if (inf.attribute("versao")) {
-        const std::string valor = atributo(inf, "versao");
+    if (const std::optional<std::string> versao = Atributo(inf, "versao")) {
+        const std::string& valor = *versao;
         if (valor != "1.00" && valor != "3.00") {
             TMensagem m("versão do leiaute não suportada: ");
             m.Mostrando(Limitado(valor));
@@ -566,10 +390,10 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
             return Falhou(std::move(m));
         }
     }
-    pugi::xml_node ide, infDoc, infModal, emit;
+    TNo ide = nullptr, infDoc = nullptr, infModal = nullptr, emit = nullptr;
     bool bom = true;
-    ParaCadaFilho(Escopo, inf, [&](pugi::xml_node filho) {
-        const std::string_view nome = Escopo.LocalEm(filho, kNamespaceMdfe);
+    ParaCadaFilho(inf, [&](TNo filho) {
+        const std::string_view nome = Local(filho);
         if (nome == "ide")
             bom = Unico(ide, filho, nome);
         else if (nome == "infDoc")
@@ -581,10 +405,10 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
         return bom;
     });
     TIdentificacao& quem = Lido.Identificacao;
-    if (!bom || (ide && !Dentro(ide, [&] { return LeIde(ide); }))
-        || (emit && !Dentro(emit, [&] { return LeCampos(emit, {{"CNPJ", &quem.Cnpj}, {"CPF", &quem.Cpf}}); }))
-        || (infDoc && !Dentro(infDoc, [&] { return LeInfDoc(infDoc); }))
-        || (infModal && !Dentro(infModal, [&] { return LeInfModal(infModal); })))
+    if (!bom || (ide && !LeIde(ide))
+        || (emit && !LeCampos(emit, {{"CNPJ", &quem.Cnpj}, {"CPF", &quem.Cpf}}))
+        || (infDoc && !LeInfDoc(infDoc))
+        || (infModal && !LeInfModal(infModal)))
         return false;
     if (!ide)
         return Falhou(TMensagem("falta o elemento ide em infMDFe"));
@@ -616,12 +440,12 @@ bool TLeitor::LeInfMdfe(pugi::xml_node inf)
     return true;
 }
 
-bool TLeitor::Le(pugi::xml_node mdfe)
+bool TLeitor::Le(TNo mdfe)
 {
-    pugi::xml_node inf;
+    TNo inf = nullptr;
     bool bom = true;
-    ParaCadaFilho(Escopo, mdfe, [&](pugi::xml_node n) {
-        if (Escopo.LocalEm(n, kNamespaceMdfe) == "infMDFe")
+    ParaCadaFilho(mdfe, [&](TNo n) {
+        if (Local(n) == "infMDFe")
             bom = Unico(inf, n, "infMDFe");
         return bom;
     });
@@ -629,14 +453,13 @@ bool TLeitor::Le(pugi::xml_node mdfe)
         return false;
     if (!inf)
         return Falhou(TMensagem("falta o elemento infMDFe"));
-    if (!Dentro(inf, [&] { return LeInfMdfe(inf); }))
+    if (!LeInfMdfe(inf))
         return false;
     // A second manifest beside the first in the same wrapper, and the
-    // authority's answer (mdfeProc), out of the first's scope.
-    Escopo.Sai();
-    pugi::xml_node primeiro = mdfe, segundo, protocolo;
-    ParaCadaFilho(Escopo, mdfe.parent(), [&](pugi::xml_node n) {
-        const std::string_view nome = Escopo.LocalEm(n, kNamespaceMdfe);
+    // authority's answer (mdfeProc).
+    TNo primeiro = mdfe, segundo = nullptr, protocolo = nullptr;
+    ParaCadaFilho(mdfe->parent, [&](TNo n) {
+        const std::string_view nome = Local(n);
         if (n != mdfe && nome == "MDFe")
             segundo = n;
         else if (nome == "protMDFe")
@@ -649,7 +472,7 @@ bool TLeitor::Le(pugi::xml_node mdfe)
         return false;
     if (protocolo) {
         TProtocolo p;
-        if (!Dentro(protocolo, [&] { return LeProtocolo(protocolo, "infProt", "dhRecbto", p); }))
+        if (!LeProtocolo(protocolo, "infProt", "dhRecbto", p))
             return false;
         Lido.Protocolo = std::move(p);
     }
@@ -666,46 +489,15 @@ std::string MensagemGrandeDemais()
 
 namespace {
 
-// Parses the bytes into `doc` and checks they are well formed; why not, or
-// nothing.
-std::optional<TMensagem> Analisa(const char* dados, std::size_t tamanho, pugi::xml_document& doc,
-                                 pugi::xml_encoding& codificacao)
+// Parses the bytes; the tree, or why there is none.
+TAnaliseXml Analisa(const char* dados, std::size_t tamanho)
 {
-    const auto falha = [](TMensagem motivo) { return std::optional<TMensagem>(std::move(motivo)); };
-    if (tamanho == 0)
-        return falha(TMensagem("arquivo vazio"));
-    if (tamanho > kMaiorDocumento)
-        return falha(TMensagem(MensagemGrandeDemais()));
-    // Set once, before any parse: the budget is asked only where one is set.
-    static const bool kAlocacaoMedida = [] {
-        pugi::set_memory_management_functions(Aloca, Libera);
-        return true;
-    }();
-    (void)kAlocacaoMedida;
-    // Entities other than the five of XML are never expanded by pugixml, and
-    // nothing is fetched; the DOCTYPE is skipped. pugixml parses its own
-    // copy, so the bytes stay as read for naming where an error is.
-    TOrcamento orcamento{kMemoriaDaLeitura};
-    tOrcamento = &orcamento;
-    const pugi::xml_parse_result r = doc.load_buffer(dados, tamanho, kOpcoesDoParse, pugi::encoding_auto);
-    tOrcamento = nullptr;
-    if (orcamento.Excedido)
-        return falha(TMensagem("o documento pediria mais de " + std::to_string(kMemoriaDaLeitura / (1024 * 1024))
-                               + " MiB de memória para ser lido: elementos demais para um MDF-e"));
-    if (r.status == pugi::status_out_of_memory)
-        return falha(TMensagem("memória insuficiente para ler o documento"));
-    if (!r)
-        return falha(TMensagem("XML malformado "
-                               + Descrita(PosicaoNoArquivo(dados, tamanho, r.encoding,
-                                                           static_cast<std::size_t>(std::max<std::ptrdiff_t>(r.offset, 0))))
-                               + ": " + DescricaoDoErroXml(r.status)));
-    if (const std::optional<TMalformacao> m = ProcuraMalformacao(doc, dados, tamanho, r.encoding))
-        return falha(TMensagem("XML malformado "
-                               + Descrita(PosicaoNoArquivo(dados, tamanho, r.encoding,
-                                                           m->Deslocamento.value_or(std::string::npos)))
-                               + ": " + m->Descricao));
-    codificacao = r.encoding;
-    return std::nullopt;
+    if (tamanho > kMaiorDocumento) {
+        TAnaliseXml r;
+        r.Falha = TMensagem(MensagemGrandeDemais());
+        return r;
+    }
+    return AnalisaXml(dados, tamanho);
 }
 
 } // namespace
@@ -713,22 +505,20 @@ std::optional<TMensagem> Analisa(const char* dados, std::size_t tamanho, pugi::x
 TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
 {
     TLeituraMdfe lido;
-    const auto falha = [&lido](TMensagem motivo) {
-        lido.Falha = std::move(motivo);
-        return std::move(lido);
-    };
-    pugi::xml_document doc;
-    pugi::xml_encoding codificacao = pugi::encoding_auto;
-    if (std::optional<TMensagem> motivo = Analisa(dados, tamanho, doc, codificacao))
-        return falha(std::move(*motivo));
-
-    // One reader per document, its scope with it, never a thread_local: with
-    // mingw's threads a thread_local's destructor runs on freed storage as
-    // each thread ends, the library's callers' threads too.
-    TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), lido);
-    const pugi::xml_node mdfe = BuscaElemento(doc, leitor.Escopo, "MDFe");
-    if (!mdfe)
-        return falha(TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe));
+    TAnaliseXml analise = Analisa(dados, tamanho);
+    if (analise.Falha) {
+        lido.Falha = std::move(analise.Falha);
+        return lido;
+    }
+    // One reader per document, never a thread_local: with mingw's threads a
+    // thread_local's destructor runs on freed storage as each thread ends,
+    // the library's callers' threads too.
+    TLeitor leitor(lido);
+    const TNo mdfe = BuscaElemento(analise.Arvore.get(), "MDFe");
+    if (!mdfe) {
+        lido.Falha = TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe);
+        return lido;
+    }
     leitor.Le(mdfe); // a fault stays in lido.Falha, with what was read before it
     return lido;
 }
@@ -736,10 +526,10 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
 TDocumentoFiscal LeDocumentoFiscal(const char* dados, std::size_t tamanho)
 {
     TDocumentoFiscal d;
-    pugi::xml_document doc;
-    pugi::xml_encoding codificacao = pugi::encoding_auto;
-    if ((d.Falha = Analisa(dados, tamanho, doc, codificacao)))
+    TAnaliseXml analise = Analisa(dados, tamanho);
+    if ((d.Falha = std::move(analise.Falha)))
         return d;
+    const xmlDoc* doc = analise.Arvore.get();
     bool outro = false;
     const TDocumentoFiscal::TTipo tipo = PrimeiroDocumento(doc, outro);
     if (outro) {
@@ -748,15 +538,15 @@ TDocumentoFiscal LeDocumentoFiscal(const char* dados, std::size_t tamanho)
         return d;
     }
     if (tipo == TDocumentoFiscal::TTipo::Manifesto) {
-        TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), d.Manifesto);
+        TLeitor leitor(d.Manifesto);
         d.Tipo = tipo;
-        leitor.Le(BuscaElemento(doc, leitor.Escopo, "MDFe"));
+        leitor.Le(BuscaElemento(doc, "MDFe"));
         d.Falha = d.Manifesto.Falha;
     } else if (tipo == TDocumentoFiscal::TTipo::Evento) {
         TLeituraMdfe falhas;
-        TLeitor leitor(dados, tamanho, codificacao, doc.document_element(), falhas);
+        TLeitor leitor(falhas);
         d.Tipo = tipo;
-        leitor.LeEvento(BuscaElemento(doc, leitor.Escopo, "eventoMDFe"), d.Evento);
+        leitor.LeEvento(BuscaElemento(doc, "eventoMDFe"), d.Evento);
         d.Falha = std::move(falhas.Falha);
     }
     return d;

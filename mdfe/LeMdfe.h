@@ -1,6 +1,6 @@
 #pragma once
 
-// Reads the trip of one MDF-e XML document (pugixml): bytes in, the fields
+// Reads the trip of one MDF-e XML document (libxml2): bytes in, the fields
 // out, or why none could be read, with its place in the file. Judges
 // nothing, touches no file: the bytes are given.
 
@@ -13,12 +13,6 @@
 
 // No MDF-e comes near this; a larger document is refused unread.
 inline constexpr std::size_t kMaiorDocumento = 16u * 1024u * 1024u;
-
-// The memory one parse may take: a 16 MiB manifest of the densest real
-// content (keys of documents, units of transport) needs about 60 MiB, while
-// 16 MiB of empty elements would need 300. Past it the document is an
-// error, so no reading ever holds more.
-inline constexpr std::size_t kMemoriaDaLeitura = 96u * 1024u * 1024u;
 
 inline constexpr const char* kNamespaceMdfe = "http://www.portalfiscal.inf.br/mdfe";
 

@@ -1,30 +1,56 @@
 #include "print/Montagem.h"
 
-#include <pugixml.hpp>
+#include "xml/Documento.h"
 
+#include <libxml/xmlwriter.h>
+
+#include <memory>
 
 namespace {
 
-// Straight into a string: no iostreams, which the page's module would carry.
-struct TEscritor : pugi::xml_writer {
-    std::string Texto;
-    void write(const void* dados, std::size_t tamanho) override
+// libxml2's writer, into memory: escaping and indentation are the library's.
+class TEscritor {
+public:
+    TEscritor() : Iniciada((IniciaXml(), true)), Buffer(xmlBufferCreate(), xmlBufferFree), Escritor(xmlNewTextWriterMemory(Buffer.get(), 0), xmlFreeTextWriter)
     {
-        Texto.append(static_cast<const char*>(dados), tamanho);
+        xmlTextWriterSetIndent(Escritor.get(), 1);
+        xmlTextWriterSetIndentString(Escritor.get(), reinterpret_cast<const xmlChar*>("  "));
     }
+
+    void Comentario(const std::string& texto)
+    {
+        xmlTextWriterWriteComment(Escritor.get(), Xml(texto));
+    }
+    void Abre(const char* nome) { xmlTextWriterStartElement(Escritor.get(), Xml(nome)); }
+    void Fecha() { xmlTextWriterEndElement(Escritor.get()); }
+    void Elemento(const char* nome, const std::string& texto)
+    {
+        xmlTextWriterWriteElement(Escritor.get(), Xml(nome), Xml(texto));
+    }
+
+    std::string Texto()
+    {
+        xmlTextWriterFlush(Escritor.get());
+        return std::string(reinterpret_cast<const char*>(xmlBufferContent(Buffer.get())),
+                           static_cast<std::size_t>(xmlBufferLength(Buffer.get())));
+    }
+
+private:
+    static const xmlChar* Xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+    static const xmlChar* Xml(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+    bool Iniciada;
+    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> Buffer;
+    std::unique_ptr<xmlTextWriter, void (*)(xmlTextWriterPtr)> Escritor;
 };
 
-void Elemento(pugi::xml_node pai, const char* nome, const std::string& texto)
-{
-    pai.append_child(nome).text().set(texto.c_str());
-}
-
-void Locais(pugi::xml_node pai, const std::vector<TLocalDaMontagem>& locais, bool carga)
+void Locais(TEscritor& e, const std::vector<TLocalDaMontagem>& locais, bool carga)
 {
     for (const TLocalDaMontagem& l : locais) {
-        pugi::xml_node n = pai.append_child(carga ? "infMunCarrega" : "infMunDescarga");
-        Elemento(n, carga ? "cMunCarrega" : "cMunDescarga", std::to_string(l.Codigo));
-        Elemento(n, carga ? "xMunCarrega" : "xMunDescarga", l.Nome);
+        e.Abre(carga ? "infMunCarrega" : "infMunDescarga");
+        e.Elemento(carga ? "cMunCarrega" : "cMunDescarga", std::to_string(l.Codigo));
+        e.Elemento(carga ? "xMunCarrega" : "xMunDescarga", l.Nome);
+        e.Fecha();
     }
 }
 
@@ -40,19 +66,19 @@ std::string XmlDaMontagem(const TMontagem& m)
 
 std::string XmlDoManifesto(const TMontagem& m, std::size_t i)
 {
-    pugi::xml_document doc;
     const TManifestoMontado& x = m.Manifestos[i];
-    const std::string titulo = " MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": "
-        + x.UFIni + " → " + x.UFFim + " ";
-    doc.append_child(pugi::node_comment).set_value(titulo.c_str());
-    Elemento(doc, "UFIni", x.UFIni);
-    Elemento(doc, "UFFim", x.UFFim);
-    Locais(doc, x.Carregamento, true);
-    for (const std::string& uf : x.Rota.Percurso)
-        Elemento(doc.append_child("infPercurso"), "UFPer", uf);
-    doc.append_child(pugi::node_comment).set_value(" em infDoc: ");
-    Locais(doc, x.Descarregamento, false);
-    TEscritor escritor;
-    doc.save(escritor, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return std::move(escritor.Texto);
+    TEscritor e;
+    e.Comentario(" MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": " + x.UFIni
+                 + " → " + x.UFFim + " ");
+    e.Elemento("UFIni", x.UFIni);
+    e.Elemento("UFFim", x.UFFim);
+    Locais(e, x.Carregamento, true);
+    for (const std::string& uf : x.Rota.Percurso) {
+        e.Abre("infPercurso");
+        e.Elemento("UFPer", uf);
+        e.Fecha();
+    }
+    e.Comentario(" em infDoc: ");
+    Locais(e, x.Descarregamento, false);
+    return e.Texto();
 }

@@ -4,7 +4,6 @@
 #include "mdfe/LeMdfe.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <fstream>
 #include <iterator>

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -52,21 +55,34 @@ TEST(MontagemImpressa, XmlBemFormadoNaOrdemDoLeiaute)
     ASSERT_FALSE(m.Erro) << m.Erro->Mensagem.Exata;
     const std::string xml = XmlDaMontagem(m);
     EXPECT_EQ(xml.rfind("<!-- MDF-e 1 de 2: SP → PR -->", 0), 0u) << xml;
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(("<ide>" + xml + "</ide>").c_str(), pugi::parse_default | pugi::parse_comments)) << xml;
+    const std::string inteiro = "<ide>" + xml + "</ide>";
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+        xmlReadMemory(inteiro.data(), static_cast<int>(inteiro.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+    ASSERT_TRUE(doc) << xml;
+    const auto nome = [](const xmlNode* n) { return std::string(reinterpret_cast<const char*>(n->name)); };
     std::vector<std::string> ordem;
-    for (pugi::xml_node n : doc.child("ide").children())
-        ordem.push_back(n.type() == pugi::node_comment ? "#" : n.name());
+    for (const xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next)
+        if (n->type == XML_COMMENT_NODE || n->type == XML_ELEMENT_NODE)
+            ordem.push_back(n->type == XML_COMMENT_NODE ? "#" : nome(n));
     EXPECT_EQ(ordem, (std::vector<std::string>{"#", "UFIni", "UFFim", "infMunCarrega", "#", "infMunDescarga", "#",
                                                "UFIni", "UFFim", "infMunCarrega", "infPercurso", "infPercurso", "#",
                                                "infMunDescarga", "infMunDescarga"}));
-    const pugi::xml_node carga = doc.child("ide").child("infMunCarrega");
-    EXPECT_STREQ(carga.child_value("cMunCarrega"), "3545803");
-    EXPECT_STREQ(carga.child_value("xMunCarrega"), "Santa Bárbara d'Oeste");
-    const pugi::xpath_node_set ufper = doc.select_nodes("/ide/infPercurso/UFPer");
-    ASSERT_EQ(ufper.size(), 2u);
-    EXPECT_STREQ(ufper[0].node().child_value(), "PR");
-    EXPECT_STREQ(ufper[1].node().child_value(), "SC");
+    const auto valores = [&](const char* caminho) {
+        std::vector<std::string> v;
+        std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> ctx(xmlXPathNewContext(doc.get()),
+                                                                           xmlXPathFreeContext);
+        std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)> r(
+            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(caminho), ctx.get()), xmlXPathFreeObject);
+        for (int i = 0; r && r->nodesetval && i < r->nodesetval->nodeNr; ++i) {
+            xmlChar* t = xmlNodeGetContent(r->nodesetval->nodeTab[i]);
+            v.emplace_back(reinterpret_cast<const char*>(t));
+            xmlFree(t);
+        }
+        return v;
+    };
+    EXPECT_EQ(valores("/ide/infMunCarrega[1]/cMunCarrega"), std::vector<std::string>{"3545803"});
+    EXPECT_EQ(valores("/ide/infMunCarrega[1]/xMunCarrega"), std::vector<std::string>{"Santa Bárbara d'Oeste"});
+    EXPECT_EQ(valores("/ide/infPercurso/UFPer"), (std::vector<std::string>{"PR", "SC"}));
 }
 
 } // namespace

@@ -311,8 +311,8 @@ static void respostas_em_buffers(void)
         char out[1024];
         const int n = trv_avalia_mdfe(dois, sizeof dois - 1, out, sizeof out);
         CONFERE(n > 0 && strcmp(out, "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"XML malformado na linha 2, "
-                                     "coluna 2 (byte 83): um segundo elemento raiz, \\\"MDFe\\\": o documento só pode ter "
-                                     "um\"}") == 0,
+                                     "coluna 1: conteúdo fora do elemento raiz: o documento é um só elemento [Extra content "
+                                     "at the end of the document]\"}") == 0,
                 "avalia dois manifestos: %s", out);
     }
 }

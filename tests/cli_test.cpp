@@ -512,11 +512,11 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
     EXPECT_EQ(r.saida,
               R"j({"versao_saida":1,"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 108 (byte 107): referência à entidade &b;: só as do XML (&lt; &gt; &amp; &apos; &quot;) são lidas"})j"
+              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 108: referência à entidade &b;: só as do XML (&lt; &gt; &amp; &apos; &quot;) são lidas"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 1 (byte 0): caractere que o XML não admite: U+0000"})j"
+              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 1: caractere que o XML não admite: U+0000"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 203 (byte 241): marca de abertura malformada"})j"
+              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 204: marca de abertura malformada [Couldn't find end of Start Tag cMunC line 2]"})j"
               "\n"
               R"j({"versao_saida":1,"arquivo":"./vazio.xml","resultado":"erro","mensagem":"arquivo vazio"})j"
               "\n");
@@ -664,10 +664,11 @@ TEST_F(PastaTemporaria, NomeQueNaoEhUtf8LevaOsBytesEmBase64)
 
 TEST_F(PastaTemporaria, LinhaEColunaNoArquivoComoFoiLido)
 {
-    // Latin-1: each accented letter is one byte here and two after pugixml
-    // converts it; the wrong closing name is on line 3, column 5.
+    // Latin-1: each accented letter is one byte here and two in UTF-8; the
+    // column counts characters, and the wrong closing tag ends on line 3
+    // before column 7.
     Escreve("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"\xe1\xe9\xed\xf3\xfa\">\xe7\xe3\n\xe0\xe8</b></a>");
-    // Attributes over several lines: the parse overwrites line ends in place.
+    // Attributes over several lines.
     Escreve("atributos.xml", "<a\n x=\"1\"\n y=\"2\"\n>\n<b>\n</c>");
     // UTF-16 little-endian with its mark: two bytes a character.
     std::string u16 = "\xff\xfe";
@@ -676,9 +677,12 @@ TEST_F(PastaTemporaria, LinhaEColunaNoArquivoComoFoiLido)
     Escreve("utf16.xml", u16);
     const Execucao r = Executa({"xml", "latin1.xml", "atributos.xml", "utf16.xml"}, pasta);
     EXPECT_EQ(r.saida,
-              "latin1.xml: erro: XML malformado na linha 3, coluna 5 (byte 64): marca de fechamento não corresponde à de abertura, ou falta\n"
-              "atributos.xml: erro: XML malformado na linha 6, coluna 3 (byte 25): marca de fechamento não corresponde à de abertura, ou falta\n"
-              "utf16.xml: erro: XML malformado na linha 2, coluna 6 (byte 20): marca de fechamento não corresponde à de abertura, ou falta\n");
+              "latin1.xml: erro: XML malformado na linha 3, coluna 7: marca de fechamento não corresponde à de abertura, ou falta "
+              "[Opening and ending tag mismatch: a line 2 and b]\n"
+              "atributos.xml: erro: XML malformado na linha 6, coluna 5: marca de fechamento não corresponde à de abertura, ou falta "
+              "[Opening and ending tag mismatch: b line 5 and c]\n"
+              "utf16.xml: erro: XML malformado na linha 2, coluna 8: marca de fechamento não corresponde à de abertura, ou falta "
+              "[Opening and ending tag mismatch: b line 2 and c]\n");
 }
 
 // Before namespaces were resolved top-down this took hours; now it is one
@@ -694,8 +698,21 @@ TEST_F(PastaTemporaria, DeclaracoesEFilhosAosMilharesCustamUmaLeitura)
     xml += "</ide>" + Descarga("PR") + "</infMDFe></MDFe>";
     Escreve("hostil.xml", xml);
     const Execucao r = Executa({"xml", "hostil.xml"}, pasta);
-    EXPECT_EQ(r.saida, "hostil.xml: O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25.\n");
-    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.saida, "hostil.xml: erro: o elemento na linha 1, coluna 60, tem mais de 100 atributos ou declarações de "
+                       "namespace: nenhum documento fiscal tem tantos\n");
+    EXPECT_EQ(r.codigo, 2);
+    // The declarations spread one to an element read as any document.
+    xml = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<x xmlns:p" + std::to_string(i) + "=\"u\"/>";
+    xml += "<modal>1</modal><UFIni>RS</UFIni><UFFim>PR</UFFim>" + Carga("RS");
+    for (int i = 0; i < 100000; ++i)
+        xml += "<infPercurso><UFPer>SC</UFPer></infPercurso>";
+    xml += "</ide>" + Descarga("PR") + "</infMDFe></MDFe>";
+    Escreve("hostil.xml", xml);
+    const Execucao e = Executa({"xml", "hostil.xml"}, pasta);
+    EXPECT_EQ(e.saida, "hostil.xml: O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25.\n");
+    EXPECT_EQ(e.codigo, 1);
 }
 
 // ulimit -u reached: no thread of the program can start. Every document is
@@ -758,7 +775,8 @@ TEST_F(PastaTemporaria, DocumentoHostilDaRespostaPequena)
 
 // What a document costs is bounded by the document's own limits: the tree
 // of 16 MiB of empty elements is refused at the reader's bound, as that
-// document's error, and the batch goes on; a 16 MiB name is quoted short.
+// document's error, and the batch goes on; a 9 MiB name is quoted short,
+// and a text past the library's bound on one text is an error.
 TEST_F(PastaTemporaria, CustoLimitadoPeloDocumento)
 {
     std::string arvore = "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe><ide>";
@@ -766,19 +784,25 @@ TEST_F(PastaTemporaria, CustoLimitadoPeloDocumento)
         arvore += "<a/>";
     Escreve("1-arvore.xml", arvore + "</ide></infMDFe></MDFe>");
     std::string euros;
-    for (std::size_t i = 0; i < 5u * 1024 * 1024; ++i)
+    for (std::size_t i = 0; i < 3u * 1024 * 1024; ++i)
         euros += "\xe2\x82\xac";
-    Escreve("2-nome.xml", MdfeCom("RS", "SC", "").replace(MdfeCom("RS", "SC", "").find("</cMunCarrega>"), 14,
-                                                          "</cMunCarrega><xMunCarrega>" + euros + "</xMunCarrega>"));
+    const auto comNome = [&](const std::string& nome) {
+        return MdfeCom("RS", "SC", "").replace(MdfeCom("RS", "SC", "").find("</cMunCarrega>"), 14,
+                                               "</cMunCarrega><xMunCarrega>" + nome + "</xMunCarrega>");
+    };
+    Escreve("2-nome.xml", comNome(euros));
     Escreve("3-bom.xml", MdfeCom("RS", "SC", ""));
+    Escreve("4-texto.xml", comNome(euros + euros.substr(0, 2 * 3 * 1024 * 1024)));
     const Execucao r = Executa({"xml", "-j", "1", "."}, pasta);
-    EXPECT_EQ(r.saida, "./1-arvore.xml: erro: o documento pediria mais de 96 MiB de memória para ser lido: elementos "
-                       "demais para um MDF-e\n"
+    EXPECT_EQ(r.saida, "./1-arvore.xml: erro: o documento pediria mais de 192 MiB de memória para ser lido: elementos "
+                       "demais para um documento fiscal\n"
                        "./2-nome.xml: " + kValido + "\n"
-                       "./3-bom.xml: " + kValido + "\n");
+                       "./3-bom.xml: " + kValido + "\n"
+                       "./4-texto.xml: erro: XML malformado na linha 1, coluna 3333591: um texto de mais de 10.000.000 "
+                       "bytes num só elemento: nenhum campo de um documento fiscal tem tanto\n");
     const Execucao j = Executa({"xml", "--json", "2-nome.xml"}, pasta);
     EXPECT_LT(j.saida.size(), 2048u);
-    EXPECT_NE(j.saida.find("\"O nome do município de carregamento, \\\"" + euros.substr(0, 600) + "… (15728640 bytes)\\\", "
+    EXPECT_NE(j.saida.find("\"O nome do município de carregamento, \\\"" + euros.substr(0, 600) + "… (9437184 bytes)\\\", "
                            "não é o do código 4314902 Porto Alegre (RS).\""),
               std::string::npos)
         << j.saida;
@@ -943,7 +967,8 @@ TEST_F(PastaTemporaria, AbertosSaida0SemAbertosE2ComErro)
     EXPECT_EQ(r.codigo, 0) << r.erro;
     Escreve("quebrado.xml", "<mdfeProc");
     r = Executa({"abertos", "."}, pasta);
-    EXPECT_EQ(r.saida, "./quebrado.xml: erro: XML malformado na linha 1, coluna 9 (byte 8): marca de abertura malformada\n");
+    EXPECT_EQ(r.saida, "./quebrado.xml: erro: XML malformado na linha 1, coluna 10: marca de abertura malformada "
+                       "[Couldn't find end of Start Tag mdfeProc line 1]\n");
     EXPECT_EQ(r.codigo, 2);
     // A folder that cannot be read whole is no ground to refuse a manifest.
     r = Executa({"xml", "--abertos", ".", FIXTURES_DIR "/bom.xml"}, pasta);

@@ -152,6 +152,16 @@ TMensagem& TMensagem::operator+=(std::string_view propria)
     return *this;
 }
 
+TMensagem& TMensagem::Acrescentando(const TMensagem& outra)
+{
+    if (outra.Segura && !Segura)
+        Segura = Exata;
+    if (Segura)
+        *Segura += outra.Exibida();
+    Exata += outra.Exata;
+    return *this;
+}
+
 TMensagem& TMensagem::Citando(std::string_view dado)
 {
     if (!Segura)

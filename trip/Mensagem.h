@@ -50,6 +50,8 @@ struct TMensagem {
     const std::string& Exibida() const { return Segura ? *Segura : Exata; }
 
     TMensagem& operator+=(std::string_view propria);
+    // Appends another message, its quotes kept safe.
+    TMensagem& Acrescentando(const TMensagem& outra);
     // Appends text from a file, between double quotes.
     TMensagem& Citando(std::string_view dado);
     // Appends text from a file as it is, without quotes.
