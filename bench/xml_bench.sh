@@ -4,7 +4,7 @@
 # abroad), side by side in one hyperfine run; then the program's peak memory;
 # then a crafted document of piled-up namespace declarations and route
 # entries (its time), and peak memory with -j 8 on documents of 16 MiB made
-# to give pugixml the largest tree.
+# to give the parser the largest tree.
 #   bench/xml_bench.sh BUILD_DIR [FILES] [RUNS]
 # ANTES=PROGRAM adds another build of the program to the comparison.
 set -euo pipefail
@@ -98,7 +98,8 @@ EOP
 tail -n 1 "$tmp/tempo"
 
 # Nearly 16 MiB: 500,000 declarations on ide, then 150,000 route entries.
-# Both are judged to the end: they name a real loading and unloading town.
+# The declarations on one element are refused before the parse, which would
+# check each against the others.
 municipios=(-v carga="<infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>"
     -v descarga="<infDoc><infMunDescarga><cMunDescarga>4106902</cMunDescarga></infMunDescarga></infDoc>")
 hostil=$tmp/hostil.xml
@@ -110,7 +111,7 @@ awk "${municipios[@]}" 'BEGIN {
     printf "</ide>" descarga "</infMDFe></MDFe>\n"
 }' >"$hostil"
 echo "crafted document: $(stat -c %s "$hostil") bytes"
-hyperfine --warmup 1 --runs 3 -n "crafted document" "$programa xml $hostil || [ \$? -eq 1 ]"
+hyperfine --warmup 1 --runs 3 -n "crafted document" "$programa xml $hostil || [ \$? -le 2 ]"
 
 # 16 MiB of empty route entries, each a problem of the layout: the answer,
 # its time and the peak with one task (targets: 1 MiB, 4 s, 300 MiB).

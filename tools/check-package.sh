@@ -11,8 +11,6 @@ cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
 if [ "$build" = build-package ]; then
-    PUGIXML_FONTE=${PUGIXML_FONTE:-$(bash tools/pugixml-fonte.sh)}
-    export PUGIXML_FONTE
     cmake --preset pacote
 else
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
@@ -73,9 +71,9 @@ for f in "./usr/include/trevandor/percurso.h" "./usr/lib/$multiarch/libtrevandor
     grep -qx "$f" <<<"$conteudo" || falha "$desenvolvimento lacks $f"
 done
 echo "library Depends: $(dpkg-deb -f "$biblioteca" Depends)"
-# The parser is compiled into the library: nothing of pugixml to install.
-if grep -q "libpugixml" <<<"$(dpkg-deb -f "$biblioteca" Depends)"; then falha "$biblioteca depends on pugixml"; fi
-if objdump -p "$build"/capi/libtrevandor-percurso.so.1.* | grep -q "NEEDED.*pugixml"; then falha "the library loads pugixml"; fi
+# The parser is Debian's libxml2, found by the package's computed Depends.
+grep -q "libxml2" <<<"$(dpkg-deb -f "$biblioteca" Depends)" || falha "$biblioteca does not depend on libxml2"
+grep -q "libxml2" <<<"$(dpkg-deb -f "$deb" Depends)" || falha "$deb does not depend on libxml2"
 [ "$(dpkg-deb -f "$desenvolvimento" Depends)" = "libtrevandor-percurso1 (= $(dpkg-deb -f "$biblioteca" Version))" ] \
     || falha "$desenvolvimento Depends: $(dpkg-deb -f "$desenvolvimento" Depends)"
 if grep -q "libtrevandor-percurso" <<<"$(dpkg-deb -f "$deb" Depends)"; then falha "the program package pulls in the library"; fi

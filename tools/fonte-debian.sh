@@ -1,5 +1,5 @@
 # Sourced by the build scripts that need a package's source that Debian
-# ships only as source (Qt, pugixml): `fonte PACKAGE` unpacks it once under
+# ships only as source (Qt, libxml2): `fonte PACKAGE` unpacks it once under
 # $cache/src and prints its folder. Needs $cache.
 # Debian's source packages, through an apt configuration of our own: the
 # machine's sources stay as they are. apt checks each file against the
@@ -25,3 +25,11 @@ fonte() { # fonte PACKAGE: unpacks Debian's source of PACKAGE under $cache/src, 
     ) 7>"$cache/.trava-fonte"
     ls -d "$cache/src/$pacote"-[0-9]* | head -n 1
 }
+# libxml2 as the Windows build and the page take it: static, reading bytes
+# from memory only (no network, no compression, no iconv: the encodings of
+# its own), with the schemas, canonical XML and the writer the program uses.
+libxml2_opcoes=(-DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
+    -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF
+    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_CATALOG=OFF
+    -DLIBXML2_WITH_DOCB=OFF -DLIBXML2_WITH_HTML=OFF -DLIBXML2_WITH_LEGACY=OFF -DLIBXML2_WITH_DEBUG=OFF
+    -DLIBXML2_WITH_XINCLUDE=OFF -DLIBXML2_WITH_XPTR=OFF -DLIBXML2_WITH_SCHEMATRON=OFF -DLIBXML2_WITH_ISO8859X=OFF)

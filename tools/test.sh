@@ -61,9 +61,6 @@ run_ctest() {
 # Debug information as line tables only: every report and backtrace still
 # names its file and line, and the builds compile about a quarter faster.
 etapa "build and test"
-# pugixml's source, for the builds that compile it in (normal, pacote).
-PUGIXML_FONTE=$(bash tools/pugixml-fonte.sh)
-export PUGIXML_FONTE
 cmake --preset normal
 cmake --build build -j"$jobs"
 run_ctest build

@@ -6,7 +6,7 @@
 #   tools/web.sh constroi   builds only (the site in build-web/web/site)
 #   tools/web.sh testa      builds and runs the tests in Debian's chromium
 #   tools/web.sh mede       the page against the native program on 2,000 files
-# pugixml's source comes from Debian, once, into a cache outside the
+# libxml2 is built from Debian's source, once, into a cache outside the
 # repository (TREVANDOR_WEB_CACHE, by default ~/.cache/trevandor-web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,8 +26,19 @@ instala "${pacotes[@]}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 source "$raiz/tools/fonte-debian.sh"
-pugixml=$(fonte pugixml)
-(cd "$raiz" && PUGIXML_FONTE=$pugixml cmake --preset pagina >/dev/null)
+# libxml2 for WebAssembly, keyed by its options; one thread, as each of the
+# page's workers runs a module of its own.
+chave=$(printf '%s\n' "${libxml2_opcoes[@]}" | sha256sum | cut -c1-12)
+libxml2=$cache/libxml2-$chave
+if [ ! -f "$libxml2/.pronto" ]; then
+    fontexml=$(fonte libxml2)
+    rm -rf "$cache/build-libxml2"
+    emcmake cmake -S "$fontexml" -B "$cache/build-libxml2" -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_INSTALL_PREFIX="$libxml2" "${libxml2_opcoes[@]}" -DLIBXML2_WITH_THREADS=OFF >/dev/null
+    cmake --build "$cache/build-libxml2" -j"$(nproc)" --target install >/dev/null
+    touch "$libxml2/.pronto"
+fi
+(cd "$raiz" && cmake --preset pagina -DLibXml2_DIR="$(ls -d "$libxml2"/lib/cmake/libxml2-*)" >/dev/null)
 cmake --build "$raiz/build-web" -j"$(nproc)"
 site=$raiz/build-web/web/site
 
@@ -47,7 +58,7 @@ nativo() {
     if [ ! -x "$p/cli/trevandor-percurso" ] || { [ "$modo" = mede ] && [ ! -x "$p/bench/avalia_pasta" ]; }; then
         p=$raiz/build-web-nativo
         cmake -S "$raiz" -B "$p" -DCMAKE_BUILD_TYPE=Release -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=ON \
-            -DTREVANDOR_TESTS=OFF -DTREVANDOR_BENCH=ON -DPUGIXML_FONTE="$pugixml" >/dev/null
+            -DTREVANDOR_TESTS=OFF -DTREVANDOR_BENCH=ON >/dev/null
         cmake --build "$p" -j"$(nproc)" --target trevandor-percurso avalia_pasta >/dev/null
     fi
     echo "$p"

@@ -4,7 +4,7 @@
 #   tools/windows.sh [janela|qt|sem-qt|com-qt|pacotes]
 # Installs what is missing; builds once per machine, into a cache outside
 # the repository (TREVANDOR_WINDOWS_CACHE, by default ~/.cache/trevandor-
-# windows), the dependencies Debian has only as source (Qt, pugixml,
+# windows), the dependencies Debian has only as source (Qt, libxml2,
 # GoogleTest); cross-builds the window, trevandor-percurso and
 # libtrevandor-percurso (64- and 32-bit), runs their tests under Wine, and
 # packs the installer and a zip. Output in build-windows/. "janela" does the
@@ -37,21 +37,21 @@ instala "${pacotes_windows[@]}"
 
 source "$raiz/tools/fonte-debian.sh"
 
-# Prefix of the Windows dependencies of one architecture: pugixml and
+# Prefix of the Windows dependencies of one architecture: libxml2 and
 # GoogleTest built from source, the header-only libraries copied, with
 # CMake packages for each.
 dependencias() { # dependencias ARCH roda|so-constroi: GoogleTest only for the tests that run
     local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw.cmake
     export TREVANDOR_MINGW_ARCH=$1
-    if [ ! -f "$prefixo/.pronto" ]; then
-        local pugixml
-        pugixml=$(fonte pugixml)
+    if [ ! -f "$prefixo/.pronto-libxml2" ]; then
+        local libxml2
+        libxml2=$(fonte libxml2)
         # Built once: a build folder left from another clone would point at its toolchain file.
-        rm -rf "$cache/build-pugixml-$arq"
-        cmake -S "$pugixml" -B "$cache/build-pugixml-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
-            -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefixo" >/dev/null
-        cmake --build "$cache/build-pugixml-$arq" --target install >/dev/null
-        touch "$prefixo/.pronto"
+        rm -rf "$cache/build-libxml2-$arq"
+        cmake -S "$libxml2" -B "$cache/build-libxml2-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefixo" "${libxml2_opcoes[@]}" >/dev/null
+        cmake --build "$cache/build-libxml2-$arq" --target install >/dev/null
+        touch "$prefixo/.pronto-libxml2"
     fi
     [ "$2" = roda ] && [ ! -f "$prefixo/.pronto-gtest" ] || return 0
     rm -rf "$cache/build-gtest-$arq"
