@@ -27,14 +27,15 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 source "$raiz/tools/fonte-debian.sh"
 # libxml2 for WebAssembly, keyed by its options; one thread, as each of the
-# page's workers runs a module of its own.
+# page's workers runs a module of its own (its source still reaches for
+# pthreads wherever it finds the header, so the header is said absent).
 chave=$(printf '%s\n' "${libxml2_opcoes[@]}" | sha256sum | cut -c1-12)
 libxml2=$cache/libxml2-$chave
 if [ ! -f "$libxml2/.pronto" ]; then
     fontexml=$(fonte libxml2)
     rm -rf "$cache/build-libxml2"
     emcmake cmake -S "$fontexml" -B "$cache/build-libxml2" -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_INSTALL_PREFIX="$libxml2" "${libxml2_opcoes[@]}" -DLIBXML2_WITH_THREADS=OFF >/dev/null
+        -DCMAKE_INSTALL_PREFIX="$libxml2" "${libxml2_opcoes[@]}" -DLIBXML2_WITH_THREADS=OFF -DHAVE_PTHREAD_H=OFF >/dev/null
     cmake --build "$cache/build-libxml2" -j"$(nproc)" --target install >/dev/null
     touch "$libxml2/.pronto"
 fi
