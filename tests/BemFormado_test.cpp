@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoXml{"DeclaracaoSemVersao", "<?xml encoding='UTF-8'?><a/>", 1, 7, "declaração XML malformada"},
         CasoXml{"VersaoDoisDoXml", "<?xml version='2.0'?><a/>", 1, 20, "declaração XML malformada"},
         CasoXml{"StandaloneTalvez", "<?xml version='1.0' standalone='talvez'?><a/>", 1, 33, "declaração XML malformada"},
-        CasoXml{"CodificacaoNaoSuportada", "<?xml version='1.0' encoding='windows-1252'?><a/>", 1, 46, "codificação não suportada: \"windows-1252\" (lê-se UTF-8, UTF-16, ISO-8859-1 e US-ASCII)"},
+        CasoXml{"CodificacaoNaoSuportada", "<?xml version='1.0' encoding='windows-1252'?><a/>", 1, 31, "codificação não suportada: \"windows-1252\" (lê-se UTF-8, UTF-16, ISO-8859-1 e US-ASCII)"},
         CasoXml{"CodificacaoQueNaoEAdoArquivo", Utf16("<?xml version='1.0' encoding='UTF-8'?><a/>"), 0, 0, ""},
         CasoXml{"BytesQueNaoSaoUtf8", "<a>R\xffS</a>", 1, 5, "caractere que o XML não admite, ou bytes que não são da codificação"},
         CasoXml{"Utf8Truncado", "<a>\xc3</a>", 1, 4, "caractere que o XML não admite, ou bytes que não são da codificação"},

@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <cstring>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 struct TEstado {
     std::size_t Restante = kMemoriaDaLeitura;
     std::optional<TMensagem> Falha;
+    bool Codificacao = false; // the fault is the declared encoding
     bool Malformado = true; // false where the document is refused for its size alone
     std::size_t Linha = 0, Coluna = 0;
     startElementNsSAX2Func Abre = nullptr;
@@ -136,6 +138,7 @@ void AoComecar(void* ctx)
         m.Citando(Limitado(reinterpret_cast<const char*>(declarada)));
         m += kCodificacoes;
         Recusa(ctxt, std::move(m));
+        Estado(ctx).Codificacao = true;
         return;
     }
     Estado(ctx).Inicio(ctx);
@@ -252,6 +255,7 @@ void AoErro(void* ctx, xmlErrorPtr erro)
             m.Citando(Limitado(erro->str1));
         }
         m += kCodificacoes;
+        e.Codificacao = true;
     } else if (!texto.empty()) {
         // The library quotes the document (names, bytes): kept bounded.
         m += " [";
@@ -414,6 +418,14 @@ TAnaliseXml AnalisaXml(const char* dados, std::size_t tamanho)
     if (estado.Falha && !estado.Malformado) {
         r.Falha = std::move(estado.Falha);
         return r;
+    }
+    if (estado.Codificacao) {
+        // Where the name is, in the declaration: the builds that convert
+        // other encodings refuse it later than those that convert none.
+        const std::size_t nome = bytes.substr(0, 256).find("encoding");
+        const std::size_t aspas = nome == std::string_view::npos ? nome : bytes.find_first_of("'\"", nome);
+        if (aspas != std::string_view::npos && aspas < 256)
+            std::tie(estado.Linha, estado.Coluna) = Lugar(bytes, aspas + 1);
     }
     if (estado.Falha || !arvore || !ctxt->wellFormed) {
         TMensagem m("XML malformado");
