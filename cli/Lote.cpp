@@ -82,7 +82,7 @@ TOrcamentoDoLote gOrcamento;
 
 } // namespace
 
-TDocumentoJulgado JulgaDocumento(const TDocumento& d)
+TDocumentoJulgado JulgaDocumento(const TDocumento& d, const TOpcoesDoJulgamento& opcoes)
 {
     std::vector<char> proprio;
     std::vector<char>& bytes = tBytes ? *tBytes : proprio;
@@ -96,7 +96,7 @@ TDocumentoJulgado JulgaDocumento(const TDocumento& d)
         std::size_t Quanto;
         ~TReserva() { gOrcamento.Libera(Quanto); }
     } reserva{gOrcamento.Reserva(tamanho)};
-    TMdfeJulgado julgado = JulgaMdfe(bytes.data(), tamanho);
+    TMdfeJulgado julgado = JulgaMdfe(bytes.data(), tamanho, opcoes);
     j.Leitura = std::move(julgado.Leitura);
     j.Veredito = std::move(julgado.Veredito);
     return j;
@@ -254,7 +254,7 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
     };
     std::string bloco;
     const TJulga julga = [&o](const TDocumento& d) {
-        TDocumentoJulgado j = JulgaDocumento(d);
+        TDocumentoJulgado j = JulgaDocumento(d, {o.Esquema});
         if (o.Abertos && j.Leitura)
             AcrescentaBloqueios(*o.Abertos, *j.Leitura, j.Veredito);
         return j;

@@ -6,6 +6,7 @@
 // back in the order of the list.
 
 #include "cli/Arquivos.h"
+#include "mdfe/JulgaMdfe.h"
 #include "mdfe/LeMdfe.h"
 #include "print/Resumo.h"
 #include "trip/Veredito.h"
@@ -21,7 +22,7 @@ struct TDocumentoJulgado {
 };
 
 // Reads a document's bytes and fields, then judges them.
-TDocumentoJulgado JulgaDocumento(const TDocumento& documento);
+TDocumentoJulgado JulgaDocumento(const TDocumento& documento, const TOpcoesDoJulgamento& opcoes = {});
 
 // The engine. Judges and prints every document on `tarefas` threads, the
 // calling thread one of them; `entrega` runs on the calling thread, in list
@@ -46,6 +47,7 @@ struct TOpcoesDoLote {
     bool SoProblemas = false; // only invalid documents and errors are printed (all are counted)
     unsigned Tarefas = 1;
     const TCarteira* Abertos = nullptr; // when given, each manifest is also checked against its open ones
+    bool Esquema = false;               // the authority's schemas before the rules
 };
 
 struct TSaidaDoLote {

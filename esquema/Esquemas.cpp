@@ -214,7 +214,9 @@ void AoErro(void* dados, xmlErrorPtr erro)
         e.Caminho += "/@" + std::string(atributo);
     e.Linha = erro->line > 0 ? static_cast<std::size_t>(erro->line) : no ? LinhaDe(no) : 0;
     e.Explicacao = Explica(texto);
-    e.Biblioteca = std::move(texto);
+    // The validator quotes the value whole, however long.
+    constexpr std::size_t kMaisBiblioteca = 1000;
+    e.Biblioteca = Caracteres(texto) > kMaisBiblioteca ? Cortado(texto.substr(0, 4 * kMaisBiblioteca), texto.size()) : texto;
     v.Erros.push_back(std::move(e));
 }
 
@@ -240,7 +242,7 @@ std::string Explica(std::string_view m)
     const std::size_t dois = m.find("': ");
     std::string_view r = dois == std::string_view::npos ? m : m.substr(dois + 3);
     const std::string onde = atributo.empty() ? "" : " no atributo " + std::string(atributo);
-    const std::string valor = std::string(Entre(r, "The value '", "'"));
+    const std::string valor = Limitado(Entre(r, "The value '", "'"));
     if (r.find("[facet 'pattern']") != std::string_view::npos)
         return "o valor \"" + valor + "\"" + onde + " não segue o formato que o leiaute exige (" +
             std::string(Entre(r, "the pattern '", "'.")) + ")";
@@ -260,7 +262,7 @@ std::string Explica(std::string_view m)
         return "o valor \"" + valor + "\"" + onde + " está fora do que o leiaute admite (" +
             std::string(Entre(r, "[facet '", "'")) + ")";
     if (r.find("is not a valid value of") != std::string_view::npos)
-        return "o valor \"" + std::string(Entre(r, "'", "'")) + "\"" + onde + " não é válido para este campo";
+        return "o valor \"" + Limitado(Entre(r, "'", "'")) + "\"" + onde + " não é válido para este campo";
     if (r.find("This element is not expected.") != std::string_view::npos) {
         const std::string esperados = Esperados(r);
         return esperados.empty() ? "o elemento não é esperado aqui: o leiaute não o tem nesta posição"

@@ -14,4 +14,10 @@ struct TMdfeJulgado {
     TVeredito Veredito;
 };
 
-TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho);
+struct TOpcoesDoJulgamento {
+    // Also the authority's schemas, before every rule: the manifest (225)
+    // and its modal's group (580). A manifest not yet signed gets a notice.
+    bool Esquema = false;
+};
+
+TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho, const TOpcoesDoJulgamento& opcoes = {});

@@ -504,17 +504,25 @@ TAnaliseXml Analisa(const char* dados, std::size_t tamanho)
 
 TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
 {
-    TLeituraMdfe lido;
     TAnaliseXml analise = Analisa(dados, tamanho);
     if (analise.Falha) {
+        TLeituraMdfe lido;
         lido.Falha = std::move(analise.Falha);
         return lido;
     }
+    return LeMdfeDaArvore(analise.Arvore.get());
+}
+
+TLeituraMdfe LeMdfeDaArvore(const xmlDoc* arvore, const xmlNode** elemento)
+{
+    TLeituraMdfe lido;
     // One reader per document, never a thread_local: with mingw's threads a
     // thread_local's destructor runs on freed storage as each thread ends,
     // the library's callers' threads too.
     TLeitor leitor(lido);
-    const TNo mdfe = BuscaElemento(analise.Arvore.get(), "MDFe");
+    const TNo mdfe = BuscaElemento(arvore, "MDFe");
+    if (elemento)
+        *elemento = mdfe;
     if (!mdfe) {
         lido.Falha = TMensagem(std::string("não é um MDF-e: falta o elemento MDFe do namespace ") + kNamespaceMdfe);
         return lido;

@@ -50,3 +50,10 @@ std::string MensagemGrandeDemais();
 // bytes is a failure, as for a file. The first MDFe element of the document
 // is the one read. Time and memory are linear in the size.
 TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho);
+
+// The same reading from a tree already parsed (xml/Documento.h, for the
+// documents kMaiorDocumento admits); `mdfe`, when given, gets the MDFe
+// element read (null when there is none).
+struct _xmlDoc;
+struct _xmlNode;
+TLeituraMdfe LeMdfeDaArvore(const _xmlDoc* arvore, const _xmlNode** mdfe = nullptr);

@@ -1,6 +1,8 @@
 // The command-line companion run as a program: exact lines, JSON objects
 // and exit codes, on small documents written for these tests.
 
+#include "tests/ModeloMdfe.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -192,8 +194,8 @@ TEST_P(ErroDeUso, MensagemEmPortuguesECodigo2)
     EXPECT_EQ(r.codigo, 2);
 }
 
-const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [-j N] [--abertos PASTA "
-                            "[--data AAAA-MM-DD]] CAMINHO ...";
+const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [--esquema] [-j N] "
+                            "[--abertos PASTA [--data AAAA-MM-DD]] CAMINHO ...";
 
 INSTANTIATE_TEST_SUITE_P(
     Programa, ErroDeUso,
@@ -808,6 +810,33 @@ TEST_F(PastaTemporaria, CustoLimitadoPeloDocumento)
         << j.saida;
 }
 
+// With --esquema the schema speaks first, the rules after it on what was
+// read; a draft gets its notice; without it the rules alone, as before.
+TEST_F(PastaTemporaria, EsquemaAntesDasRegras)
+{
+    Escreve("a-modelo.xml", ModeloMdfe());
+    std::string serie = ModeloCom("<serie>1<", "<serie>001<");
+    Escreve("b-serie.xml", serie.replace(serie.find("<rodo>"), 6, "<rodo><x/>"));
+    Escreve("c-rota.xml", ModeloCom("<UFFim>PR<", "<UFFim>AM<"));
+    const Execucao j = Executa({"xml", "--esquema", "--json", "."}, pasta);
+    const std::string assinatura = R"j("avisos":[{"aviso":"sem_assinatura","mensagem":"O MDF-e ainda não está assinado: o resto foi conferido como num MDF-e assinado; assine-o antes de enviá-lo à SEFAZ."}])j";
+    std::vector<std::string> linhas;
+    for (std::size_t i = 0, f; (f = j.saida.find('\n', i)) != std::string::npos; i = f + 1)
+        linhas.push_back(j.saida.substr(i, f - i));
+    ASSERT_EQ(linhas.size(), 3u) << j.saida;
+    EXPECT_NE(linhas[0].find(R"j("resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !")j"), std::string::npos);
+    EXPECT_NE(linhas[0].find(assinatura), std::string::npos) << linhas[0];
+    EXPECT_NE(linhas[1].find(R"j("resultado":"invalido","mensagem":"O campo /MDFe/infMDFe/ide/serie (linha 3) não segue o esquema do MDF-e: o valor \"001\" não segue o formato que o leiaute exige (0|[1-9]{1}[0-9]{0,2}).")j"),
+              std::string::npos) << linhas[1];
+    EXPECT_NE(linhas[1].find(R"j("cStat":225,"xMotivo":"Rejeição: Falha no Schema XML do MDF-e [Element '{http://www.portalfiscal.inf.br/mdfe}serie': [facet 'pattern'] The value '001' is not accepted by the pattern '0|[1-9]{1}[0-9]{0,2}'.]"},{"regra":"esquema_do_modal","mensagem":"O campo /MDFe/infMDFe/infModal/rodo/x (linha 7) não segue o esquema do modal: o elemento não é esperado aqui: o leiaute espera infANTT, veicTracao nesta posição.","cStat":580,)j"),
+              std::string::npos) << linhas[1];
+    EXPECT_NE(linhas[2].find(R"j("problemas":[{"regra":"percurso",)j"), std::string::npos) << linhas[2];
+    EXPECT_EQ(j.erro, "3 documento(s): 1 válido(s), 2 inválido(s), 0 não verificado(s), 0 erro(s); regras desrespeitadas: "
+                      "percurso 1, municipio_descarregamento 1, esquema 1, esquema_do_modal 1\n");
+    const Execucao t = Executa({"xml", "b-serie.xml"}, pasta);
+    EXPECT_EQ(t.saida, "b-serie.xml: " + kValido + "\n");
+}
+
 TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
 {
     Escreve("a.xml", MdfeCom("RS", "SC", ""));
@@ -822,7 +851,7 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
     const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0}}})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0,"esquema":0,"esquema_do_modal":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
 }

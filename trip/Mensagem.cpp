@@ -175,11 +175,11 @@ TMensagem& TMensagem::Citando(std::string_view dado)
     return *this;
 }
 
-TMensagem& TMensagem::Mostrando(std::string_view dado)
+TMensagem& TMensagem::Mostrando(std::string_view dado, std::size_t maximo)
 {
     if (!Segura)
         Segura = Exata;
     Exata += dado;
-    *Segura += ParaExibir(dado);
+    *Segura += ParaExibir(dado, maximo);
     return *this;
 }

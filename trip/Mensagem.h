@@ -54,8 +54,9 @@ struct TMensagem {
     TMensagem& Acrescentando(const TMensagem& outra);
     // Appends text from a file, between double quotes.
     TMensagem& Citando(std::string_view dado);
-    // Appends text from a file as it is, without quotes.
-    TMensagem& Mostrando(std::string_view dado);
+    // Appends text from a file as it is, without quotes; shown cut after
+    // `maximo` characters.
+    TMensagem& Mostrando(std::string_view dado, std::size_t maximo = 80);
 
 private:
     std::optional<std::string> Segura; // set once text from a file is quoted

@@ -26,9 +26,11 @@ const char* NomeDaRegra(TRegra regra)
     case TRegra::CarregamentoPosterior: return "carregamento_posterior";
     case TRegra::Placa: return "placa";
     case TRegra::MdfeReferenciado: return "mdfe_referenciado";
-    case TRegra::ManifestoEmAberto: break;
+    case TRegra::ManifestoEmAberto: return "manifesto_em_aberto";
+    case TRegra::Esquema: return "esquema";
+    case TRegra::EsquemaDoModal: break;
     }
-    return "manifesto_em_aberto";
+    return "esquema_do_modal";
 }
 
 TVeredito NaoJulgado(TMensagem motivo)
