@@ -91,6 +91,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0)
         Exige(lido.Falha->Exata.compare(0, 24, "XML malformado na linha ") == 0 || !Contem(bytes, "<"));
+    // With the schemas: the same reading; their faults come first, each
+    // naming its field, and a document they pass is judged as without them.
+    {
+        const TMdfeJulgado e = JulgaMdfe(reinterpret_cast<const char*>(data), size, {true});
+        Exige(e.Leitura.Falha.has_value() == lido.Falha.has_value());
+        bool antesDasRegras = true;
+        std::size_t doEsquema = 0;
+        for (const TProblema& p : e.Veredito.Problemas) {
+            const bool esquema = p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal;
+            Exige(esquema ? antesDasRegras : true);
+            antesDasRegras = antesDasRegras && esquema;
+            if (esquema) {
+                ++doEsquema;
+                Exige(p.CStat == (p.Regra == TRegra::Esquema ? 225 : 580));
+                Exige(p.Mensagem.Exata.compare(0, 9, "O campo /") == 0 && p.Mensagem.Exata.size() < 4096);
+            }
+        }
+        if (doEsquema == 0)
+            Exige(e.Veredito.Resultado == julgado.Veredito.Resultado
+                  && e.Veredito.Problemas.size() == julgado.Veredito.Problemas.size());
+        else
+            Exige(e.Veredito.Resultado == TResultado::Invalido);
+    }
     // The same bytes as a file of an emitter's folder: the same reading of a
     // manifest, and a folder of it twice holds it once.
     {
