@@ -43,15 +43,18 @@ source "$raiz/tools/fonte-debian.sh"
 dependencias() { # dependencias ARCH roda|so-constroi: GoogleTest only for the tests that run
     local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw.cmake
     export TREVANDOR_MINGW_ARCH=$1
-    if [ ! -f "$prefixo/.pronto-libxml2" ]; then
+    # LIBXML_STATIC while it compiles too: otherwise its objects ask to be
+    # exported, and the library's DLL would export all of libxml2.
+    if [ ! -f "$prefixo/.pronto-libxml2-estatica" ]; then
         local libxml2
         libxml2=$(fonte libxml2)
         # Built once: a build folder left from another clone would point at its toolchain file.
         rm -rf "$cache/build-libxml2-$arq"
         cmake -S "$libxml2" -B "$cache/build-libxml2-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefixo" "${libxml2_opcoes[@]}" >/dev/null
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefixo" -DCMAKE_C_FLAGS=-DLIBXML_STATIC \
+            "${libxml2_opcoes[@]}" >/dev/null
         cmake --build "$cache/build-libxml2-$arq" --target install >/dev/null
-        touch "$prefixo/.pronto-libxml2"
+        touch "$prefixo/.pronto-libxml2-estatica"
     fi
     [ "$2" = roda ] && [ ! -f "$prefixo/.pronto-gtest" ] || return 0
     rm -rf "$cache/build-gtest-$arq"
