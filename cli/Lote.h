@@ -47,7 +47,7 @@ struct TOpcoesDoLote {
     bool SoProblemas = false; // only invalid documents and errors are printed (all are counted)
     unsigned Tarefas = 1;
     const TCarteira* Abertos = nullptr; // when given, each manifest is also checked against its open ones
-    bool Esquema = false;               // the authority's schemas before the rules
+    bool Documento = false;             // the document as the authority reads it, before the rules
 };
 
 struct TSaidaDoLote {

@@ -247,7 +247,7 @@ void Portugues(CLI::App& app)
 
 constexpr const char* kUsoVerificar = "trevandor-percurso verificar INI FIM [UF ...]";
 constexpr const char* kUsoSugerir = "trevandor-percurso sugerir [--json] [--detalhes] INI FIM";
-constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [--esquema] [-j N] "
+constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [--documento] [-j N] "
                                 "[--abertos PASTA [--data AAAA-MM-DD]] CAMINHO ...";
 constexpr const char* kUsoAbertos = "trevandor-percurso abertos [--json] [--data AAAA-MM-DD] [-j N] CAMINHO ...";
 
@@ -396,8 +396,9 @@ int main(int argc, char** argv)
     xml->add_flag("--json", opcoes.Json, "Um objeto JSON por documento, um por linha");
     xml->add_flag("--problemas", opcoes.SoProblemas, "Só os documentos inválidos ou com erro (o resumo conta todos)");
     xml->add_flag("--resumo", resumo, "O resumo também na saída padrão, ao fim (um objeto, com --json)");
-    xml->add_flag("--esquema", opcoes.Esquema,
-                  "Também o esquema XML da SEFAZ, antes das regras: o MDF-e (225) e o grupo do modal (580)");
+    xml->add_flag("--documento", opcoes.Documento,
+                  "Também o documento inteiro, antes das regras: o esquema XML da SEFAZ (225, 580) e a assinatura\n"
+                  "(297, 298, 290 a 292, 213, 202)");
     CLI::Option* opcaoTarefas = xml->add_option("-j,--tarefas", tarefas,
                     "Documentos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");

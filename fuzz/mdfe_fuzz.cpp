@@ -91,21 +91,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0)
         Exige(lido.Falha->Exata.compare(0, 24, "XML malformado na linha ") == 0 || !Contem(bytes, "<"));
-    // With the schemas: the same reading; their faults come first, each
-    // naming its field, and a document they pass is judged as without them.
+    // The whole document: the same reading; the schemas' and the
+    // signature's faults come first, each schema's naming its field, and a
+    // document they pass is judged as without them.
     {
         const TMdfeJulgado e = JulgaMdfe(reinterpret_cast<const char*>(data), size, {true});
         Exige(e.Leitura.Falha.has_value() == lido.Falha.has_value());
         bool antesDasRegras = true;
         std::size_t doEsquema = 0;
         for (const TProblema& p : e.Veredito.Problemas) {
-            const bool esquema = p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal;
+            const bool esquema =
+            p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal || p.Regra == TRegra::Assinatura;
             Exige(esquema ? antesDasRegras : true);
             antesDasRegras = antesDasRegras && esquema;
             if (esquema) {
                 ++doEsquema;
-                Exige(p.CStat == (p.Regra == TRegra::Esquema ? 225 : 580));
-                Exige(p.Mensagem.Exata.compare(0, 9, "O campo /") == 0 && p.Mensagem.Exata.size() < 4096);
+                if (p.Regra != TRegra::Assinatura) {
+                    Exige(p.CStat == (p.Regra == TRegra::Esquema ? 225 : 580));
+                    Exige(p.Mensagem.Exata.compare(0, 9, "O campo /") == 0);
+                }
+                Exige(p.Mensagem.Exata.size() < 4096);
             }
         }
         if (doEsquema == 0)

@@ -1,5 +1,6 @@
 #include "mdfe/JulgaMdfe.h"
 
+#include "assinatura/Assinatura.h"
 #include "esquema/Esquemas.h"
 #include "trip/JulgaViagem.h"
 #include "xml/Documento.h"
@@ -41,10 +42,10 @@ void Acrescenta(TVeredito& v, TRegra regra, int cStat, const char* xMotivo, cons
     v.Omitidos[static_cast<std::size_t>(regra)] += validacao.Omitidos;
 }
 
-// The schemas' answer placed before the rules': the first line is the
-// schema's, as the authority's would be; the rules' problems follow, judged
-// on what could be read.
-void ComEsquema(TMdfeJulgado& j, const xmlNode* mdfe)
+// The schemas' answer and the signature's placed before the rules': the
+// first line is the schema's, as the authority's would be; the rules'
+// problems follow, judged on what could be read.
+void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe)
 {
     if (!mdfe)
         return;
@@ -57,7 +58,18 @@ void ComEsquema(TMdfeJulgado& j, const xmlNode* mdfe)
             if (const xmlNode* grupo = PrimeiroFilho(infModal))
                 Acrescenta(esquema, TRegra::EsquemaDoModal, 580,
                            "Rejeição: Falha no Schema XML específico para o modal", "do modal", Valida(*modal, grupo));
-    if (v.SemAssinatura) {
+    const TIdentificacao& quem = j.Leitura.Identificacao;
+    const TVerificacaoDaAssinatura assinatura = VerificaAssinatura(mdfe, quem.Cnpj, quem.Cpf, quem.DhEmi);
+    for (const TFalhaDaAssinatura& f : assinatura.Falhas) {
+        TProblema p;
+        p.Regra = TRegra::Assinatura;
+        p.Mensagem = f.Mensagem;
+        p.CStat = f.CStat;
+        p.XMotivo = f.XMotivo;
+        p.Provavel = f.Provavel;
+        esquema.Problemas.push_back(std::move(p));
+    }
+    if (!assinatura.Assinado) {
         TAviso a;
         a.Tipo = "sem_assinatura";
         a.Mensagem = TMensagem("O MDF-e ainda não está assinado: o resto foi conferido como num MDF-e assinado; "
@@ -99,7 +111,7 @@ TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho, const TOpcoesDoJu
     const xmlNode* mdfe = nullptr;
     j.Leitura = LeMdfeDaArvore(analise.Arvore.get(), &mdfe);
     j.Veredito = j.Leitura.Falha ? NaoJulgado(*j.Leitura.Falha) : JulgaViagem(j.Leitura.Viagem);
-    if (opcoes.Esquema)
-        ComEsquema(j, mdfe);
+    if (opcoes.Documento)
+        ComDocumento(j, mdfe);
     return j;
 }

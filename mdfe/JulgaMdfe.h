@@ -15,9 +15,10 @@ struct TMdfeJulgado {
 };
 
 struct TOpcoesDoJulgamento {
-    // Also the authority's schemas, before every rule: the manifest (225)
-    // and its modal's group (580). A manifest not yet signed gets a notice.
-    bool Esquema = false;
+    // Also the document as the authority reads it before every rule: its
+    // schemas (the manifest, 225; its modal's group, 580) and its signature
+    // (297, 298, 290-292, 213, 202). A manifest not yet signed gets a notice.
+    bool Documento = false;
 };
 
 TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho, const TOpcoesDoJulgamento& opcoes = {});

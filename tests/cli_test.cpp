@@ -194,7 +194,7 @@ TEST_P(ErroDeUso, MensagemEmPortuguesECodigo2)
     EXPECT_EQ(r.codigo, 2);
 }
 
-const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [--esquema] [-j N] "
+const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [--documento] [-j N] "
                             "[--abertos PASTA [--data AAAA-MM-DD]] CAMINHO ...";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -810,15 +810,16 @@ TEST_F(PastaTemporaria, CustoLimitadoPeloDocumento)
         << j.saida;
 }
 
-// With --esquema the schema speaks first, the rules after it on what was
-// read; a draft gets its notice; without it the rules alone, as before.
-TEST_F(PastaTemporaria, EsquemaAntesDasRegras)
+// With --documento the schema speaks first, then the signature, the rules
+// after them on what was read; a draft gets its notice, a manifest signed by
+// another implementation none; without it the rules alone, as before.
+TEST_F(PastaTemporaria, DocumentoAntesDasRegras)
 {
     Escreve("a-modelo.xml", ModeloMdfe());
     std::string serie = ModeloCom("<serie>1<", "<serie>001<");
     Escreve("b-serie.xml", serie.replace(serie.find("<rodo>"), 6, "<rodo><x/>"));
     Escreve("c-rota.xml", ModeloCom("<UFFim>PR<", "<UFFim>AM<"));
-    const Execucao j = Executa({"xml", "--esquema", "--json", "."}, pasta);
+    const Execucao j = Executa({"xml", "--documento", "--json", "."}, pasta);
     const std::string assinatura = R"j("avisos":[{"aviso":"sem_assinatura","mensagem":"O MDF-e ainda não está assinado: o resto foi conferido como num MDF-e assinado; assine-o antes de enviá-lo à SEFAZ."}])j";
     std::vector<std::string> linhas;
     for (std::size_t i = 0, f; (f = j.saida.find('\n', i)) != std::string::npos; i = f + 1)
@@ -835,6 +836,19 @@ TEST_F(PastaTemporaria, EsquemaAntesDasRegras)
                       "percurso 1, municipio_descarregamento 1, esquema 1, esquema_do_modal 1\n");
     const Execucao t = Executa({"xml", "b-serie.xml"}, pasta);
     EXPECT_EQ(t.saida, "b-serie.xml: " + kValido + "\n");
+    // Signed by xmlsec1 (tests/mdfe/assina-com-xmlsec1.sh), then one cent changed.
+    std::ifstream f(fs::path(FIXTURES_DIR) / "assinado-xmlsec1.xml", std::ios::binary);
+    std::string assinado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    Escreve("d-assinado.xml", assinado);
+    Escreve("e-editado.xml", assinado.replace(assinado.find("<vCarga>1000.00"), 15, "<vCarga>1000.01"));
+    const Execucao a = Executa({"xml", "--documento", "d-assinado.xml", "e-editado.xml"}, pasta);
+    EXPECT_EQ(a.saida.substr(0, a.saida.find('\n') + 1), "d-assinado.xml: " + kValido + "\n");
+    EXPECT_NE(a.saida.find("e-editado.xml: O conteúdo de infMDFe mudou depois de assinado: o resumo (DigestValue) "
+                           "calculado é \""),
+              std::string::npos)
+        << a.saida;
+    const Execucao aj = Executa({"xml", "--documento", "--json", "d-assinado.xml"}, pasta);
+    EXPECT_EQ(aj.saida.find("avisos"), std::string::npos) << aj.saida;
 }
 
 TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
@@ -851,7 +865,7 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
     const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0,"esquema":0,"esquema_do_modal":0}}})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0,"esquema":0,"esquema_do_modal":0,"assinatura":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
 }

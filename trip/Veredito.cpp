@@ -28,9 +28,10 @@ const char* NomeDaRegra(TRegra regra)
     case TRegra::MdfeReferenciado: return "mdfe_referenciado";
     case TRegra::ManifestoEmAberto: return "manifesto_em_aberto";
     case TRegra::Esquema: return "esquema";
-    case TRegra::EsquemaDoModal: break;
+    case TRegra::EsquemaDoModal: return "esquema_do_modal";
+    case TRegra::Assinatura: break;
     }
-    return "esquema_do_modal";
+    return "assinatura";
 }
 
 TVeredito NaoJulgado(TMensagem motivo)

@@ -486,6 +486,15 @@ std::string TextoDoElemento(const xmlNode* elemento)
     return Cortado(t, tamanho);
 }
 
+std::string TextoInteiro(const xmlNode* elemento)
+{
+    std::string t;
+    for (const xmlNode* n = elemento->children; n; n = n->next)
+        if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content)
+            t += reinterpret_cast<const char*>(n->content);
+    return t;
+}
+
 std::optional<std::string> Atributo(const xmlNode* elemento, std::string_view nome)
 {
     for (const xmlAttr* a = elemento->properties; a; a = a->next)

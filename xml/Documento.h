@@ -53,6 +53,10 @@ std::size_t LinhaDe(const xmlNode* no);
 // no check can take it for a value.
 std::string TextoDoElemento(const xmlNode* elemento);
 
+// The element's text whole, for the few fields longer than any value a
+// message quotes (a certificate, a signature's value).
+std::string TextoInteiro(const xmlNode* elemento);
+
 // The value of an attribute in no namespace; nothing when it is absent.
 std::optional<std::string> Atributo(const xmlNode* elemento, std::string_view nome);
 
