@@ -9,7 +9,7 @@ pacotes_construcao=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-dev valgrind
     xvfb xauth x11-utils xdotool imagemagick openbox hyperfine time
-    libcli11-dev nlohmann-json3-dev libxml2-utils libxml2-dev
+    libcli11-dev nlohmann-json3-dev libxml2-utils libxml2-dev libmbedtls-dev
     dpkg-dev file desktop-file-utils appstream
     python3 fp-compiler fp-units-rtl mono-mcs mono-runtime php-cli openjdk-17-jdk-headless libjna-java
     python3-markdown

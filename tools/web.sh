@@ -6,7 +6,7 @@
 #   tools/web.sh constroi   builds only (the site in build-web/web/site)
 #   tools/web.sh testa      builds and runs the tests in Debian's chromium
 #   tools/web.sh mede       the page against the native program on 2,000 files
-# libxml2 is built from Debian's source, once, into a cache outside the
+# libxml2 and mbedTLS are built from Debian's source, once, into a cache outside the
 # repository (TREVANDOR_WEB_CACHE, by default ~/.cache/trevandor-web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,20 +26,26 @@ instala "${pacotes[@]}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 source "$raiz/tools/fonte-debian.sh"
-# libxml2 for WebAssembly, keyed by its options; one thread, as each of the
-# page's workers runs a module of its own (its source still reaches for
-# pthreads wherever it finds the header, so the header is said absent).
-chave=$(printf '%s\n' "${libxml2_opcoes[@]}" | sha256sum | cut -c1-12)
-libxml2=$cache/libxml2-$chave
-if [ ! -f "$libxml2/.pronto" ]; then
+# libxml2 and mbedTLS for WebAssembly, keyed by their options; libxml2 with
+# one thread, as each of the page's workers runs a module of its own (its
+# source still reaches for pthreads wherever it finds the header, so the
+# header is said absent).
+chave=$(printf '%s\n' "${libxml2_opcoes[@]}" "${mbedtls_opcoes[@]}" | sha256sum | cut -c1-12)
+dependencias=$cache/dependencias-$chave
+if [ ! -f "$dependencias/.pronto" ]; then
     fontexml=$(fonte libxml2)
-    rm -rf "$cache/build-libxml2"
+    fontetls=$(fonte mbedtls)
+    rm -rf "$cache/build-libxml2" "$cache/build-mbedtls"
     emcmake cmake -S "$fontexml" -B "$cache/build-libxml2" -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_INSTALL_PREFIX="$libxml2" "${libxml2_opcoes[@]}" -DLIBXML2_WITH_THREADS=OFF -DHAVE_PTHREAD_H=OFF >/dev/null
+        -DCMAKE_INSTALL_PREFIX="$dependencias" "${libxml2_opcoes[@]}" -DLIBXML2_WITH_THREADS=OFF -DHAVE_PTHREAD_H=OFF >/dev/null
     cmake --build "$cache/build-libxml2" -j"$(nproc)" --target install >/dev/null
-    touch "$libxml2/.pronto"
+    emcmake cmake -S "$fontetls" -B "$cache/build-mbedtls" -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_INSTALL_PREFIX="$dependencias" "${mbedtls_opcoes[@]}" >/dev/null
+    cmake --build "$cache/build-mbedtls" -j"$(nproc)" --target install >/dev/null
+    touch "$dependencias/.pronto"
 fi
-(cd "$raiz" && cmake --preset pagina -DLibXml2_DIR="$(ls -d "$libxml2"/lib/cmake/libxml2-*)" >/dev/null)
+(cd "$raiz" && cmake --preset pagina -DCMAKE_FIND_ROOT_PATH="$dependencias" \
+    -DLibXml2_DIR="$(ls -d "$dependencias"/lib/cmake/libxml2-*)" >/dev/null)
 cmake --build "$raiz/build-web" -j"$(nproc)"
 site=$raiz/build-web/web/site
 

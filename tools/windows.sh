@@ -4,7 +4,7 @@
 #   tools/windows.sh [janela|qt|sem-qt|com-qt|pacotes]
 # Installs what is missing; builds once per machine, into a cache outside
 # the repository (TREVANDOR_WINDOWS_CACHE, by default ~/.cache/trevandor-
-# windows), the dependencies Debian has only as source (Qt, libxml2,
+# windows), the dependencies Debian has only as source (Qt, libxml2, mbedTLS,
 # GoogleTest); cross-builds the window, trevandor-percurso and
 # libtrevandor-percurso (64- and 32-bit), runs their tests under Wine, and
 # packs the installer and a zip. Output in build-windows/. "janela" does the
@@ -37,8 +37,8 @@ instala "${pacotes_windows[@]}"
 
 source "$raiz/tools/fonte-debian.sh"
 
-# Prefix of the Windows dependencies of one architecture: libxml2 and
-# GoogleTest built from source, the header-only libraries copied, with
+# Prefix of the Windows dependencies of one architecture: libxml2, mbedTLS
+# and GoogleTest built from source, the header-only libraries copied, with
 # CMake packages for each.
 dependencias() { # dependencias ARCH roda|so-constroi: GoogleTest only for the tests that run
     local arq=$1 prefixo=$cache/prefix-$1 cadeia=$raiz/packaging/windows/mingw.cmake
@@ -55,6 +55,15 @@ dependencias() { # dependencias ARCH roda|so-constroi: GoogleTest only for the t
             "${libxml2_opcoes[@]}" >/dev/null
         cmake --build "$cache/build-libxml2-$arq" --target install >/dev/null
         touch "$prefixo/.pronto-libxml2-estatica"
+    fi
+    if [ ! -f "$prefixo/.pronto-mbedtls" ]; then
+        local mbedtls
+        mbedtls=$(fonte mbedtls)
+        rm -rf "$cache/build-mbedtls-$arq"
+        cmake -S "$mbedtls" -B "$cache/build-mbedtls-$arq" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadeia" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefixo" "${mbedtls_opcoes[@]}" >/dev/null
+        cmake --build "$cache/build-mbedtls-$arq" --target install >/dev/null
+        touch "$prefixo/.pronto-mbedtls"
     fi
     [ "$2" = roda ] && [ ! -f "$prefixo/.pronto-gtest" ] || return 0
     rm -rf "$cache/build-gtest-$arq"
