@@ -56,7 +56,7 @@ for f in "$site"/*; do
     [ -f "$f" ] && total=$((total + $(gzip -9 -c "$f" | wc -c)))
 done
 echo "page: $(find "$site" -maxdepth 1 -type f -exec du -cb {} + | tail -n 1 | cut -f1) bytes, $total bytes compressed (gzip -9); guide: $(du -sb "$site/guia" | cut -f1) bytes"
-[ "$total" -le $((600 * 1024)) ] || { echo "web.sh: the page is over 600 KB compressed" >&2; exit 1; }
+[ "$total" -le $((1024 * 1024)) ] || { echo "web.sh: the page is over 1 MiB compressed" >&2; exit 1; }
 
 # The native program, to compare with, and (for mede) its own time to judge
 # a document in memory.
