@@ -216,7 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Exige(v.MdfeReferenciados > 0 && !p.Municipio && (p.CStat == 647 ? v.Modal != 3 : p.CStat == 648));
             break;
         case TRegra::ManifestoEmAberto:
-            Exige(false); // only against a folder of open manifests
+        case TRegra::Esquema:
+        case TRegra::EsquemaDoModal:
+        case TRegra::Assinatura:
+            Exige(false); // only against a folder of open manifests, or with the whole document
             break;
         }
     }
