@@ -287,23 +287,18 @@ TValidacao Valida(TEsquema esquema, const xmlNode* elemento)
 {
     IniciaXml();
     TValidacao v;
-    xmlSchemaPtr compilado = Compilado(esquema);
-    if (!compilado) {
-        TErroDeEsquema e;
-        e.Caminho = Caminho(elemento);
-        e.Explicacao = "o esquema do leiaute não pôde ser compilado: uma falha deste programa";
-        v.Erros.push_back(std::move(e));
+    // What stops the validation is said as its fault, never as a pass.
+    const auto impedida = [&](const char* porque) {
+        v.Erros.push_back({Caminho(elemento), 0, "", porque});
         return v;
-    }
+    };
+    xmlSchemaPtr compilado = Compilado(esquema);
+    if (!compilado)
+        return impedida("o esquema do leiaute não pôde ser compilado: uma falha deste programa");
     TColeta coleta{esquema, &v};
     xmlSchemaValidCtxtPtr c = xmlSchemaNewValidCtxt(compilado);
-    if (!c) {
-        TErroDeEsquema e;
-        e.Caminho = Caminho(elemento);
-        e.Explicacao = "memória insuficiente para validar o documento";
-        v.Erros.push_back(std::move(e));
-        return v;
-    }
+    if (!c)
+        return impedida("memória insuficiente para validar o documento");
     xmlSchemaSetValidStructuredErrors(c, AoErro, &coleta);
     xmlSchemaValidateOneElement(c, const_cast<xmlNodePtr>(elemento));
     xmlSchemaFreeValidCtxt(c);
