@@ -9,6 +9,7 @@
 # ANTES=PROGRAM adds another build of the program to the comparison.
 set -euo pipefail
 build=${1:?build dir}
+raiz=$(cd "$(dirname "$0")/.." && pwd)
 arquivos=${2:-20000}
 execucoes=${3:-10}
 programa=$(realpath "$build/cli/trevandor-percurso")
@@ -70,27 +71,49 @@ hyperfine --warmup 1 --runs "$execucoes" --export-json "$build/xml_bench.json" \
     -n trevandor-percurso "$programa xml --json $pasta || [ \$? -eq 1 ]" "${antes[@]}"
 # The targets. On a shared machine the speed drifts between hyperfine's
 # blocks of runs, so the ratios come from rounds that run each command once
-# in turn, the median of each command's times over the rounds.
-python3 - "$execucoes" "$pasta" "$programa" "${ANTES:-}" <<'EOP'
+# in turn, the median of each command's times over the rounds. The whole
+# document (--documento: schemas and signature, then the rules) is set
+# against xmllint with the schema, which checks the schema alone, on these
+# files and on as many copies of a manifest signed by xmlsec1.
+assinados=$tmp/assinados
+mkdir -p "$assinados"
+for i in $(seq 1 "$arquivos"); do cp "$raiz/tests/mdfe/assinado-xmlsec1.xml" "$assinados/$i.xml"; done
+python3 - "$execucoes" "$pasta" "$programa" "${ANTES:-}" "$raiz/esquemas/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd" \
+    "$assinados" <<'EOP'
 import glob, statistics, subprocess, sys, time
-rodadas, pasta, programa, antes = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+rodadas, pasta, programa, antes, esquema, assinados = int(sys.argv[1]), *sys.argv[2:]
+def rodadas_de(comandos):
+    tempos = {nome: [] for nome in comandos}
+    for _ in range(rodadas):
+        for nome, cmd in comandos.items():
+            t = time.perf_counter()
+            r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            tempos[nome].append(time.perf_counter() - t)
+            if r.returncode not in (0, 1, 3):
+                sys.exit(f"{nome} ended with {r.returncode}")
+    m = {nome: statistics.median(t) for nome, t in tempos.items()}
+    print(f"rounds: {rodadas}; medians: " + ", ".join(f"{n} {v * 1000:.0f} ms" for n, v in m.items()))
+    return m
 arquivos = sorted(glob.glob(pasta + "/*.xml"))
 comandos = {"cat": ["cat"] + arquivos, "xmllint": ["xmllint", "--noout"] + arquivos,
-            "trevandor-percurso": [programa, "xml", "--json", pasta]}
+            "xmllint --schema": ["xmllint", "--noout", "--schema", esquema] + arquivos,
+            "trevandor-percurso": [programa, "xml", "--json", pasta],
+            "trevandor-percurso --documento": [programa, "xml", "--json", "--documento", pasta]}
 if antes:
     comandos["antes"] = [antes, "xml", "--json", pasta]
-tempos = {nome: [] for nome in comandos}
-for _ in range(rodadas):
-    for nome, cmd in comandos.items():
-        t = time.perf_counter()
-        r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        tempos[nome].append(time.perf_counter() - t)
-        if r.returncode not in (0, 1):
-            sys.exit(f"{nome} ended with {r.returncode}")
-m = {nome: statistics.median(t) for nome, t in tempos.items()}
-print(f"rounds: {rodadas}; medians: " + ", ".join(f"{n} {v * 1000:.0f} ms" for n, v in m.items()))
+m = rodadas_de(comandos)
 for nome in [n for n in ("trevandor-percurso", "antes") if n in m]:
-    print(f"{nome} / xmllint = {m[nome] / m['xmllint']:.3f} (target at most 0.25); / cat = {m[nome] / m['cat']:.3f} (target at most 1)")
+    print(f"{nome} / xmllint = {m[nome] / m['xmllint']:.3f}; / xmllint --schema = {m[nome] / m['xmllint --schema']:.3f}; "
+          f"/ cat = {m[nome] / m['cat']:.3f} (target at most 1)")
+# xmllint validates only a root its schema declares: these are wrapped in
+# mdfeProc, which it refuses at once; the program validates the MDFe inside.
+print(f"trevandor-percurso --documento / xmllint --schema = "
+      f"{m['trevandor-percurso --documento'] / m['xmllint --schema']:.3f} (not comparable: mdfeProc roots)")
+arquivos = sorted(glob.glob(assinados + "/*.xml"))
+m = rodadas_de({"xmllint --schema": ["xmllint", "--noout", "--schema", esquema] + arquivos,
+                "trevandor-percurso --documento": [programa, "xml", "--json", "--documento", assinados]})
+print(f"signed: trevandor-percurso --documento / xmllint --schema = "
+      f"{m['trevandor-percurso --documento'] / m['xmllint --schema']:.3f} (target at most 0.75)")
 EOP
 
 /usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" \
