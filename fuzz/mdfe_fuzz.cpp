@@ -100,13 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool antesDasRegras = true;
         std::size_t doEsquema = 0;
         for (const TProblema& p : e.Veredito.Problemas) {
-            const bool esquema =
-            p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal || p.Regra == TRegra::Assinatura;
+            const bool esquema = p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal
+            || p.Regra == TRegra::Assinatura || p.Regra == TRegra::Documento;
             Exige(esquema ? antesDasRegras : true);
             antesDasRegras = antesDasRegras && esquema;
             if (esquema) {
                 ++doEsquema;
-                if (p.Regra != TRegra::Assinatura) {
+                if (p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal) {
                     Exige(p.CStat == (p.Regra == TRegra::Esquema ? 225 : 580));
                     Exige(p.Mensagem.Exata.compare(0, 9, "O campo /") == 0);
                 }
@@ -219,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case TRegra::Esquema:
         case TRegra::EsquemaDoModal:
         case TRegra::Assinatura:
+        case TRegra::Documento:
             Exige(false); // only against a folder of open manifests, or with the whole document
             break;
         }

@@ -1,6 +1,7 @@
 #include "mdfe/JulgaMdfe.h"
 
 #include "assinatura/Assinatura.h"
+#include "documento/RegrasDoDocumento.h"
 #include "esquema/Esquemas.h"
 #include "trip/JulgaViagem.h"
 #include "xml/Documento.h"
@@ -66,6 +67,16 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe)
         p.Mensagem = f.Mensagem;
         p.CStat = f.CStat;
         p.XMotivo = f.XMotivo;
+        p.Provavel = f.Provavel;
+        esquema.Problemas.push_back(std::move(p));
+    }
+    for (TFalhaDoDocumento& f : RegrasDoDocumento(mdfe)) {
+        TProblema p;
+        p.Regra = TRegra::Documento;
+        p.Mensagem = std::move(f.Mensagem);
+        p.CStat = f.CStat;
+        p.XMotivo = f.XMotivo;
+        p.Complemento = std::move(f.Complemento);
         p.Provavel = f.Provavel;
         esquema.Problemas.push_back(std::move(p));
     }

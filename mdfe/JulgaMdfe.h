@@ -16,8 +16,10 @@ struct TMdfeJulgado {
 
 struct TOpcoesDoJulgamento {
     // Also the document as the authority reads it before every rule: its
-    // schemas (the manifest, 225; its modal's group, 580) and its signature
-    // (297, 298, 290-292, 213, 202). A manifest not yet signed gets a notice.
+    // schemas (the manifest, 225; its modal's group, 580), its signature
+    // (297, 298, 290-292, 213, 202) and its own fields' rules (227, 253,
+    // 616, 667, 668, 669, 638, 639, 540). A manifest not yet signed gets a
+    // notice.
     bool Documento = false;
 };
 

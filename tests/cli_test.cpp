@@ -865,7 +865,7 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
     const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
-    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0,"esquema":0,"esquema_do_modal":0,"assinatura":0}}})j"
+    EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0,"esquema":0,"esquema_do_modal":0,"assinatura":0,"documento":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
 }

@@ -29,9 +29,10 @@ const char* NomeDaRegra(TRegra regra)
     case TRegra::ManifestoEmAberto: return "manifesto_em_aberto";
     case TRegra::Esquema: return "esquema";
     case TRegra::EsquemaDoModal: return "esquema_do_modal";
-    case TRegra::Assinatura: break;
+    case TRegra::Assinatura: return "assinatura";
+    case TRegra::Documento: break;
     }
-    return "assinatura";
+    return "documento";
 }
 
 TVeredito NaoJulgado(TMensagem motivo)

@@ -28,8 +28,8 @@ const char* NomeDoResultado(TResultado resultado);
 enum class TRegra { Percurso, LeiautePercurso, MunicipioCarregamento, MunicipioDescarregamento,
                     DescarregamentoDuplicado, LeiauteMunicipios, MunicipioCarregamentoInexistente,
                     CarregamentoDuplicado, MunicipioDescarregamentoInexistente, CarregamentoPosterior, Placa,
-                    MdfeReferenciado, ManifestoEmAberto, Esquema, EsquemaDoModal, Assinatura };
-inline constexpr std::size_t QuantidadeRegras = 16;
+                    MdfeReferenciado, ManifestoEmAberto, Esquema, EsquemaDoModal, Assinatura, Documento };
+inline constexpr std::size_t QuantidadeRegras = 17;
 
 // "percurso", "leiaute_percurso", "municipio_carregamento", ...
 const char* NomeDaRegra(TRegra regra);

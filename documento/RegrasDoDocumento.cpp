@@ -1,0 +1,176 @@
+#include "documento/RegrasDoDocumento.h"
+
+#include "xml/Documento.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+namespace {
+
+constexpr const char* kMdfe = "http://www.portalfiscal.inf.br/mdfe";
+
+const xmlNode* Filho(const xmlNode* pai, std::string_view nome)
+{
+    for (const xmlNode* n = pai ? PrimeiroFilho(pai) : nullptr; n; n = Seguinte(n))
+        if (LocalEm(n, kMdfe) == nome)
+            return n;
+    return nullptr;
+}
+
+std::string Texto(const xmlNode* pai, std::string_view nome)
+{
+    const xmlNode* n = Filho(pai, nome);
+    return n ? TextoDoElemento(n) : std::string();
+}
+
+bool Digitos(const std::string& t, std::size_t n)
+{
+    return t.size() == n && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string AEsquerda(const std::string& t, std::size_t n)
+{
+    return t.size() >= n ? t : std::string(n - t.size(), '0') + t;
+}
+
+// The documents of one kind in infDoc: their keys, in order.
+struct TDocumentos {
+    std::vector<std::string> Cte, Nfe, Mdfe;
+};
+
+} // namespace
+
+int DigitoDaChave(const std::string& digitos43)
+{
+    int soma = 0, peso = 2;
+    for (auto c = digitos43.rbegin(); c != digitos43.rend(); ++c) {
+        soma += (*c - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
+{
+    std::vector<TFalhaDoDocumento> f;
+    const auto falha = [&f](int cStat, const char* xMotivo, TMensagem m, std::string complemento = {},
+                            bool provavel = false) {
+        f.push_back({cStat, xMotivo, std::move(complemento), std::move(m), provavel});
+    };
+    const xmlNode* inf = Filho(mdfe, "infMDFe");
+    const xmlNode* ide = Filho(inf, "ide");
+    const xmlNode* emit = Filho(inf, "emit");
+    if (!inf || !ide)
+        return f;
+
+    // The key: Id against the fields it is composed of, and its digit.
+    const std::string id = Atributo(inf, "Id").value_or("");
+    const std::string cnpj = Texto(emit, "CNPJ"), cpf = Texto(emit, "CPF"), dhEmi = Texto(ide, "dhEmi");
+    const std::string pessoa = cnpj.empty() ? AEsquerda(cpf, 14) : cnpj;
+    const std::string chave =
+        dhEmi.size() >= 7 ? Texto(ide, "cUF") + dhEmi.substr(2, 2) + dhEmi.substr(5, 2) + pessoa + Texto(ide, "mod")
+                                + AEsquerda(Texto(ide, "serie"), 3) + AEsquerda(Texto(ide, "nMDF"), 9)
+                                + Texto(ide, "tpEmis") + Texto(ide, "cMDF") + Texto(ide, "cDV")
+                          : std::string();
+    if (id.size() == 48 && id.compare(0, 4, "MDFe") == 0 && Digitos(id.substr(4), 44) && Digitos(chave, 44)) {
+        if (id.substr(4) != chave) {
+            TMensagem m("O Id de infMDFe, ");
+            m.Citando(id);
+            m += ", não é a chave composta dos campos do MDF-e: MDFe" + chave
+                + " (cUF, ano e mês de dhEmi, CNPJ ou CPF do emitente, mod, serie, nMDF, tpEmis, cMDF, cDV).";
+            // An emitter's CPF in the key, padded to 14 digits, is not confirmed.
+            falha(227, "Rejeição: Erro na composição do Campo ID", std::move(m), {}, cnpj.empty());
+        }
+        const int digito = DigitoDaChave(id.substr(4, 43));
+        if (Texto(ide, "cDV") != std::to_string(digito)) {
+            TMensagem m("O dígito verificador da chave (cDV) é ");
+            m.Citando(Texto(ide, "cDV"));
+            m += ", e o módulo 11 dos 43 primeiros dígitos da chave dá " + std::to_string(digito) + ".";
+            falha(253, "Rejeição: Digito Verificador da chave de acesso composta inválido", std::move(m));
+        }
+    }
+
+    // The documents, per town of unloading.
+    const xmlNode* infDoc = Filho(inf, "infDoc");
+    const bool posterior = Texto(ide, "indCarregaPosterior") == "1";
+    TDocumentos docs;
+    for (const xmlNode* m = infDoc ? PrimeiroFilho(infDoc) : nullptr; m; m = Seguinte(m)) {
+        if (LocalEm(m, kMdfe) != "infMunDescarga")
+            continue;
+        std::size_t aqui = 0;
+        for (const xmlNode* d = PrimeiroFilho(m); d; d = Seguinte(d)) {
+            const std::string_view nome = LocalEm(d, kMdfe);
+            if (nome == "infCTe")
+                docs.Cte.push_back(Texto(d, "chCTe"));
+            else if (nome == "infNFe")
+                docs.Nfe.push_back(Texto(d, "chNFe"));
+            else if (nome == "infMDFeTransp")
+                docs.Mdfe.push_back(Texto(d, "chMDFe"));
+            else
+                continue;
+            ++aqui;
+        }
+        if (aqui == 0 && !posterior) {
+            TMensagem t("O município de descarregamento ");
+            t.Citando(Texto(m, "cMunDescarga"));
+            t += " não tem nenhum documento (infCTe, infNFe ou infMDFeTransp).";
+            falha(616, "Rejeição: Nenhum grupo de documentos foi informado (CT-e, CT, NF-e, MDF-e) Retornar Município "
+                       "de Descarregamento sem DF-e vinculado", std::move(t));
+        }
+    }
+
+    // The totals against the documents.
+    const xmlNode* tot = Filho(inf, "tot");
+    for (const auto& [campo, lista, grupo] :
+         {std::tuple<const char*, const std::vector<std::string>*, const char*>{"qCTe", &docs.Cte, "infCTe"},
+          {"qNFe", &docs.Nfe, "infNFe"}, {"qMDFe", &docs.Mdfe, "infMDFeTransp"}}) {
+        const std::string total = Texto(tot, campo);
+        const std::string contados = std::to_string(lista->size());
+        if (total.empty() && (lista->empty() || !tot))
+            continue; // nothing to count, or the schema says tot is missing
+        if (!total.empty() && (total.size() > 6 || !Digitos(total, total.size())))
+            continue; // the schema's to say
+        if (!total.empty() && std::stoul(total) == lista->size())
+            continue;
+        TMensagem m(std::string("O total ") + campo + " de tot ");
+        if (total.empty())
+            m += "falta";
+        else
+            m.Citando(total);
+        m += std::string(", e o MDF-e relaciona ") + contados + " " + grupo + ".";
+        falha(667, "Rejeição: Quantidade informada no grupo de totalizadores não confere com a quantidade de "
+                   "documentos relacionada", std::move(m), {}, total.empty());
+    }
+
+    // A key given twice, anywhere in infDoc.
+    for (const auto& [lista, cStat, xMotivo, campo] :
+         {std::tuple<const std::vector<std::string>*, int, const char*, const char*>{
+              &docs.Cte, 668, "Rejeição: Chave de Acesso de CT-e duplicada", "chCTe"},
+          {&docs.Nfe, 669, "Rejeição: Chave de Acesso de NF-e duplicada", "chNFe"}}) {
+        std::set<std::string> vistas, repetidas;
+        for (const std::string& k : *lista)
+            if (!vistas.insert(k).second && repetidas.insert(k).second) {
+                TMensagem m(std::string("A chave ") + campo + " ");
+                m.Citando(Limitado(k));
+                m += " aparece mais de uma vez em infDoc.";
+                falha(cStat, xMotivo, std::move(m), std::string("[") + campo + ": " + Limitado(k) + "]");
+            }
+    }
+
+    // The kinds of document each kind of emitter may relate.
+    const std::string tpEmit = Texto(ide, "tpEmit");
+    if (tpEmit == "1" && !docs.Nfe.empty())
+        falha(638, "Rejeição: Não deve ser informada Nota Fiscal para tipo de emitente Prestador Serviço de Transporte",
+              TMensagem("Um prestador de serviço de transporte (tpEmit 1) relaciona CT-e, não NF-e (infNFe)."));
+    if (tpEmit == "2" && !docs.Cte.empty())
+        falha(639, "Rejeição: Não deve ser informado Conhecimento de Transporte Eletrônico para tipo de emitente "
+                   "Transporte de Carga Própria.",
+              TMensagem("Quem transporta carga própria (tpEmit 2) relaciona NF-e, não CT-e (infCTe)."));
+    if (tpEmit == "3" && !docs.Cte.empty())
+        falha(540, "Rejeição: Não deve ser informado Conhecimento de Transporte para tipo de emitente Prestador "
+                   "Serviço de Transporte que emitirá CT-e Globalizado",
+              TMensagem("O prestador que emitirá CT-e globalizado (tpEmit 3) não relaciona CT-e (infCTe)."));
+    return f;
+}
