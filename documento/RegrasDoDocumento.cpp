@@ -1,8 +1,11 @@
 #include "documento/RegrasDoDocumento.h"
 
+#include "catalog/CodigosIbge.h"
+#include "catalog/uUFClass.h"
 #include "xml/Documento.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -32,6 +35,70 @@ bool Digitos(const std::string& t, std::size_t n)
 std::string AEsquerda(const std::string& t, std::size_t n)
 {
     return t.size() >= n ? t : std::string(n - t.size(), '0') + t;
+}
+
+// The two check digits of a CNPJ (its first 12 characters, digits or, in
+// the alphanumeric CNPJ, letters valued by their code less 48) or of a CPF
+// (9 digits), modulo 11.
+std::string DigitosDoCnpj(const std::string& c)
+{
+    std::string d;
+    for (int n = 0; n < 2; ++n) {
+        int soma = 0, peso = 2;
+        for (std::size_t i = 12 + d.size(); i-- > 0;) {
+            soma += ((i < 12 ? c[i] : d[i - 12]) - '0') * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        const int resto = soma % 11;
+        d += static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+    }
+    return d;
+}
+
+bool CnpjValido(const std::string& c)
+{
+    return c.size() == 14 && c != std::string(14, '0')
+        && std::all_of(c.begin(), c.begin() + 12, [](char x) { return (x >= '0' && x <= '9') || (x >= 'A' && x <= 'Z'); })
+        && Digitos(c.substr(12), 2) && c.substr(12) == DigitosDoCnpj(c);
+}
+
+bool CpfValido(const std::string& c)
+{
+    if (!Digitos(c, 11) || c == std::string(11, c[0]))
+        return false;
+    std::string d = c.substr(0, 9);
+    for (int n = 0; n < 2; ++n) {
+        int soma = 0;
+        for (std::size_t i = 0; i < d.size(); ++i)
+            soma += (d[i] - '0') * static_cast<int>(d.size() + 1 - i);
+        d += static_cast<char>('0' + soma * 10 % 11 % 10);
+    }
+    return d == c;
+}
+
+// Why a related document's key cannot be, in the order the authority
+// lists its reasons; empty when none.
+std::string MotivoDaChave(const std::string& k, const char* modelo, int primeiroAno)
+{
+    if (!Digitos(k.substr(0, 6), 6) || k.size() != 44 || !Digitos(k.substr(20), 24))
+        return ""; // the schema's to say
+    if (!UFDoCodigoIbge(std::stoi(k.substr(0, 2))))
+        return "UF inválida";
+    if (primeiroAno > 0 && 2000 + std::stoi(k.substr(2, 2)) < primeiroAno)
+        return "Ano < " + std::to_string(primeiroAno);
+    const int mes = std::stoi(k.substr(4, 2));
+    if (mes < 1 || mes > 12)
+        return "Mês inválido (0 ou > 12)";
+    const std::string pessoa = k.substr(6, 14);
+    if (!CnpjValido(pessoa) && !(pessoa.compare(0, 3, "000") == 0 && CpfValido(pessoa.substr(3))))
+        return "CNPJ / CPF zerado ou inválido";
+    if (k.substr(20, 2) != modelo)
+        return std::string("Modelo diferente de ") + modelo;
+    if (k.substr(25, 9) == std::string(9, '0'))
+        return "Número zerado";
+    if (k.back() - '0' != DigitoDaChave(k.substr(0, 43)))
+        return "DV inválido";
+    return "";
 }
 
 // The documents of one kind in infDoc: their keys, in order.
@@ -92,6 +159,50 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
         }
     }
 
+    // The emitter: its CNPJ or CPF, the series a person may use, the kind
+    // of emitter a person is, the town of its address in its unit.
+    if (!cnpj.empty() && !CnpjValido(cnpj)) {
+        TMensagem m("O CNPJ do emitente, ");
+        m.Citando(Limitado(cnpj));
+        m += ", não tem os dígitos verificadores certos.";
+        falha(207, "Rejeição: CNPJ do emitente inválido", std::move(m));
+    }
+    if (!cpf.empty() && !CpfValido(cpf)) {
+        TMensagem m("O CPF do emitente, ");
+        m.Citando(Limitado(cpf));
+        m += ", não tem os dígitos verificadores certos.";
+        falha(210, "Rejeição: CPF do emitente inválido", std::move(m), {}, true);
+    }
+    const std::string serie = Texto(ide, "serie");
+    if (Digitos(serie, serie.size()) && !serie.empty() && serie.size() <= 3) {
+        const int s = std::stoi(serie);
+        const bool daPessoa = s >= 920 && s <= 969;
+        if (!cpf.empty() && !daPessoa)
+            falha(233, "Rejeição: CPF do emitente com série incompatível",
+                  TMensagem("O emitente com CPF usa as séries 920 a 969; esta é " + serie + "."));
+        if (!cnpj.empty() && daPessoa)
+            falha(232, "Rejeição: CNPJ do emitente com série incompatível",
+                  TMensagem("As séries 920 a 969 são dos emitentes com CPF; o emitente tem CNPJ e usa a " + serie + "."),
+                  {}, true);
+    }
+    if (!cpf.empty() && Texto(ide, "tpEmit") != "2") {
+        TMensagem m("O emitente com CPF só emite com tpEmit 2 (carga própria); este tem tpEmit ");
+        m.Citando(Limitado(Texto(ide, "tpEmit")));
+        m += ".";
+        falha(234, "Rejeição: Tipo de emitente inválido para emitente pessoa física", std::move(m));
+    }
+    const xmlNode* endereco = Filho(emit, "enderEmit");
+    const std::string cMun = Texto(endereco, "cMun"), uf = Texto(endereco, "UF");
+    if (Digitos(cMun, 7) && !uf.empty()) {
+        const std::optional<std::size_t> daUF = UFDoCodigoIbge(std::stoi(cMun.substr(0, 2)));
+        if (!daUF || SiglasDoCatalogo()[*daUF] != uf) {
+            TMensagem m("O município do endereço do emitente, " + cMun + ", não fica na UF do endereço, ");
+            m.Citando(Limitado(uf));
+            m += ".";
+            falha(407, "Rejeição: Código de Município diverge da UF do Emitente do MDF-e", std::move(m));
+        }
+    }
+
     // The documents, per town of unloading.
     const xmlNode* infDoc = Filho(inf, "infDoc");
     const bool posterior = Texto(ide, "indCarregaPosterior") == "1";
@@ -143,6 +254,22 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
         falha(667, "Rejeição: Quantidade informada no grupo de totalizadores não confere com a quantidade de "
                    "documentos relacionada", std::move(m), {}, total.empty());
     }
+
+    // Each related document's key, as the authority reads one.
+    for (const auto& [lista, modelo, primeiroAno, cStat, xMotivo, campo, nome] :
+         {std::tuple<const std::vector<std::string>*, const char*, int, int, const char*, const char*, const char*>{
+              &docs.Nfe, "55", 2006, 604, "Rejeição: Chave de acesso da NF-e informada inválida", "chNFe", "NF-e"},
+          {&docs.Cte, "57", 0, 601, "Rejeição: Chave de acesso do CT-e informado inválida", "chCTe", "CT-e"},
+          {&docs.Mdfe, "58", 2012, 649, "Rejeição: Chave de acesso de MDF-e informada inválida", "chMDFe", "MDF-e"}})
+        for (const std::string& k : *lista) {
+            const std::string motivo = MotivoDaChave(k, modelo, primeiroAno);
+            if (motivo.empty())
+                continue;
+            TMensagem m(std::string("A chave de ") + nome + " ");
+            m.Citando(Limitado(k));
+            m += " não pode ser de um documento: " + motivo + ".";
+            falha(cStat, xMotivo, std::move(m), std::string("[") + campo + ": " + Limitado(k) + "] [Motivo: " + motivo + "]");
+        }
 
     // A key given twice, anywhere in infDoc.
     for (const auto& [lista, cStat, xMotivo, campo] :

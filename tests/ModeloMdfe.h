@@ -24,7 +24,7 @@ inline std::string ModeloMdfe()
            "</condutor><tpRod>02</tpRod><tpCar>02</tpCar><UF>RS</UF></veicTracao>"
            "</rodo></infModal>\n"
            "<infDoc><infMunDescarga><cMunDescarga>4106902</cMunDescarga><xMunDescarga>CURITIBA</xMunDescarga>"
-           "<infNFe><chNFe>43261299999999000191550010000000011000000019</chNFe></infNFe></infMunDescarga></infDoc>\n"
+           "<infNFe><chNFe>43261299999999000191550010000000011000000010</chNFe></infNFe></infMunDescarga></infDoc>\n"
            "<tot><qNFe>1</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot>"
            "</infMDFe></MDFe>\n";
 }

@@ -16,7 +16,7 @@ struct CasoDoDocumento {
     const char* nome;
     std::vector<std::pair<std::string, std::string>> trocas; // applied in order
     std::vector<int> codigos;
-    std::string primeira; // the first problem's sentence, when one is expected
+    std::string frase; // the last problem's sentence: the rule the row is about
     bool provavel = false;
 };
 
@@ -41,13 +41,13 @@ TEST_P(Documento, CodigoEFrase)
         codigos.push_back(x.CStat);
     EXPECT_EQ(codigos, c.codigos);
     if (!f.empty()) {
-        EXPECT_EQ(f[0].Mensagem.Exata, c.primeira);
-        EXPECT_EQ(f[0].Provavel, c.provavel);
+        EXPECT_EQ(f.back().Mensagem.Exata, c.frase);
+        EXPECT_EQ(f.back().Provavel, c.provavel);
     }
 }
 
-const std::string kNfe = "<infNFe><chNFe>43261299999999000191550010000000011000000019</chNFe></infNFe>";
-const std::string kCte = "<infCTe><chCTe>43261299999999000191570010000000011000000015</chCTe></infCTe>";
+const std::string kNfe = "<infNFe><chNFe>43261299999999000191550010000000011000000010</chNFe></infNFe>";
+const std::string kCte = "<infCTe><chCTe>43261299999999000191570010000000011000000017</chCTe></infCTe>";
 
 INSTANTIATE_TEST_SUITE_P(
     Modelo, Documento,
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDoDocumento{"TotalQueFalta", {{"<qNFe>1</qNFe>", ""}}, {667},
                         "O total qNFe de tot falta, e o MDF-e relaciona 1 infNFe.", true},
         CasoDoDocumento{"ChaveDuasVezes", {{kNfe, kNfe + kNfe}, {"<qNFe>1<", "<qNFe>2<"}}, {669},
-                        "A chave chNFe \"43261299999999000191550010000000011000000019\" aparece mais de uma vez em "
+                        "A chave chNFe \"43261299999999000191550010000000011000000010\" aparece mais de uma vez em "
                         "infDoc."},
         CasoDoDocumento{"MunicipioSemDocumentos", {{kNfe, ""}, {"<qNFe>1</qNFe>", ""}}, {616},
                         "O município de descarregamento \"4106902\" não tem nenhum documento (infCTe, infNFe ou "
@@ -82,6 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
                         "Um prestador de serviço de transporte (tpEmit 1) relaciona CT-e, não NF-e (infNFe)."},
         CasoDoDocumento{"CargaPropriaComCte", {{kNfe, kCte}, {"<qNFe>1<", "<qCTe>1<"}, {"</qNFe>", "</qCTe>"}}, {639},
                         "Quem transporta carga própria (tpEmit 2) relaciona NF-e, não CT-e (infCTe)."},
+        // Each of these changes a field of the key too: 227 or 253 comes first.
+        CasoDoDocumento{"CnpjComDigitoErrado", {{"<CNPJ>99999999000191<", "<CNPJ>99999999000192<"}}, {227, 207},
+                        "O CNPJ do emitente, \"99999999000192\", não tem os dígitos verificadores certos."},
+        CasoDoDocumento{"PessoaFisicaNaSerieDaEmpresa",
+                        {{"<CNPJ>99999999000191</CNPJ>", "<CPF>12345678909</CPF>"},
+                         {"MDFe43261299999999000191", "MDFe43261200012345678909"}},
+                        {253, 233}, "O emitente com CPF usa as séries 920 a 969; esta é 1."},
+        CasoDoDocumento{"PessoaFisicaNaSuaSerieComCpfErrado",
+                        {{"<CNPJ>99999999000191</CNPJ>", "<CPF>12345678900</CPF>"}, {"<serie>1<", "<serie>920<"}},
+                        {227, 210}, "O CPF do emitente, \"12345678900\", não tem os dígitos verificadores certos.", true},
+        CasoDoDocumento{"EmpresaNaSerieDaPessoaFisica", {{"<serie>1<", "<serie>969<"}}, {227, 232},
+                        "As séries 920 a 969 são dos emitentes com CPF; o emitente tem CNPJ e usa a 969.", true},
+        CasoDoDocumento{"PessoaFisicaTransportadora",
+                        {{"<CNPJ>99999999000191</CNPJ>", "<CPF>12345678909</CPF>"}, {"<serie>1<", "<serie>920<"},
+                         {"<tpEmit>2<", "<tpEmit>1<"}},
+                        {227, 234, 638}, "Um prestador de serviço de transporte (tpEmit 1) relaciona CT-e, não NF-e (infNFe)."},
+        CasoDoDocumento{"MunicipioDeOutraUF", {{"<cMun>4314902<", "<cMun>4106902<"}}, {407},
+                        "O município do endereço do emitente, 4106902, não fica na UF do endereço, \"RS\"."},
+        CasoDoDocumento{"ChaveDeNfeComDigitoErrado", {{"000000010</chNFe>", "000000019</chNFe>"}}, {604},
+                        "A chave de NF-e \"43261299999999000191550010000000011000000019\" não pode ser de um documento: "
+                        "DV inválido."},
+        CasoDoDocumento{"ChaveDeNfeComModeloDeCte", {{"000191550010000000011000000010</chNFe>",
+                                                       "000191570010000000011000000017</chNFe>"}},
+                        {604}, "A chave de NF-e \"43261299999999000191570010000000011000000017\" não pode ser de um "
+                        "documento: Modelo diferente de 55."},
+        CasoDoDocumento{"ChaveDeNfeDoMes13", {{"<chNFe>432612", "<chNFe>432613"}}, {604},
+                        "A chave de NF-e \"43261399999999000191550010000000011000000010\" não pode ser de um documento: "
+                        "Mês inválido (0 ou > 12)."},
         CasoDoDocumento{"TransportadoraComCte",
                         {{kNfe, kCte}, {"<qNFe>1<", "<qCTe>1<"}, {"</qNFe>", "</qCTe>"}, {"<tpEmit>2<", "<tpEmit>1<"}},
                         {}, ""}),
