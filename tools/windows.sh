@@ -345,8 +345,11 @@ janela() {
     # outlives it: started here, it holds no pipe of a test open. The smoke
     # test runs after, on a display and a Wine session of its own.
     (cd "$dir" && wine ./window_tests.exe --gtest_filter=Tela.EstadoInicial -platform offscreen >/dev/null 2>&1 </dev/null) || true
-    # The core's tests ran in the other build already.
-    (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error -L janela -E smoke_windows &&
+    # The core's tests ran in the other build already. Now and then Wine
+    # fails to start a test's process at all (no output, a few hundredths
+    # of a second): what failed runs once more, alone, and must pass then.
+    (cd "$dir" && { ctest --output-on-failure -j"$jobs" --no-tests=error -L janela -E smoke_windows ||
+        ctest --output-on-failure --rerun-failed; } &&
         ctest --output-on-failure --no-tests=error -R smoke_windows)
     cp "$dir/windows.png" "$saida/windows.png"
 }
