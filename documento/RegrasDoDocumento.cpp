@@ -282,7 +282,8 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
                 TMensagem m(std::string("A chave ") + campo + " ");
                 m.Citando(Limitado(k));
                 m += " aparece mais de uma vez em infDoc.";
-                falha(cStat, xMotivo, std::move(m), std::string("[") + campo + ": " + Limitado(k) + "]");
+                // The authority's condition is inferred from its words alone.
+                falha(cStat, xMotivo, std::move(m), std::string("[") + campo + ": " + Limitado(k) + "]", true);
             }
     }
 

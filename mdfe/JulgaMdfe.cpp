@@ -53,7 +53,8 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe)
     TVeredito esquema;
     const TValidacao v = Valida(TEsquema::Mdfe, mdfe);
     Acrescenta(esquema, TRegra::Esquema, 225, "Rejeição: Falha no Schema XML do MDF-e", "do MDF-e", v);
-    const xmlNode* infModal = Filho(mdfe, "infMDFe") ? Filho(Filho(mdfe, "infMDFe"), "infModal") : nullptr;
+    const xmlNode* inf = Filho(mdfe, "infMDFe");
+    const xmlNode* infModal = inf ? Filho(inf, "infModal") : nullptr;
     if (infModal && j.Leitura.TemModal)
         if (const std::optional<TEsquema> modal = EsquemaDoModal(std::to_string(j.Leitura.Viagem.Modal)))
             if (const xmlNode* grupo = PrimeiroFilho(infModal))

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "O total qNFe de tot falta, e o MDF-e relaciona 1 infNFe.", true},
         CasoDoDocumento{"ChaveDuasVezes", {{kNfe, kNfe + kNfe}, {"<qNFe>1<", "<qNFe>2<"}}, {669},
                         "A chave chNFe \"43261299999999000191550010000000011000000010\" aparece mais de uma vez em "
-                        "infDoc."},
+                        "infDoc.", true},
         CasoDoDocumento{"MunicipioSemDocumentos", {{kNfe, ""}, {"<qNFe>1</qNFe>", ""}}, {616},
                         "O município de descarregamento \"4106902\" não tem nenhum documento (infCTe, infNFe ou "
                         "infMDFeTransp)."},
