@@ -254,7 +254,7 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
     };
     std::string bloco;
     const TJulga julga = [&o](const TDocumento& d) {
-        TDocumentoJulgado j = JulgaDocumento(d, {o.Documento});
+        TDocumentoJulgado j = JulgaDocumento(d, {o.Documento, o.Recebimento});
         if (o.Abertos && j.Leitura)
             AcrescentaBloqueios(*o.Abertos, *j.Leitura, j.Veredito);
         return j;

@@ -12,6 +12,7 @@
 #include "trip/Veredito.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,7 @@ struct TOpcoesDoLote {
     unsigned Tarefas = 1;
     const TCarteira* Abertos = nullptr; // when given, each manifest is also checked against its open ones
     bool Documento = false;             // the document as the authority reads it, before the rules
+    std::optional<long long> Recebimento; // when it would reach the authority, for the rules of dates
 };
 
 struct TSaidaDoLote {

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -408,7 +409,9 @@ int main(int argc, char** argv)
                     "Confere cada MDF-e novo com os MDF-e em aberto nesta pasta (611, 662, 686, 462)")
         ->type_name("PASTA")
         ->allow_extra_args(false);
-    CLI::Option* dataDoXml = xml->add_option("--data", data, "Data de referência para --abertos (padrão: hoje)")
+    CLI::Option* dataDoXml = xml->add_option("--data", data,
+                                             "Data de referência para --abertos e para as datas de --documento\n"
+                                             "(padrão: hoje)")
                                  ->type_name("AAAA-MM-DD");
 
     CLI::App* abertos = app.add_subcommand(
@@ -500,8 +503,10 @@ int main(int argc, char** argv)
             return ErroDeUso("abertos lê arquivos e pastas, não a entrada padrão (-)");
         return Abertos(caminhos, opcoes.Json, opcoes.Tarefas, dia);
     }
-    if (dataDoXml->count() > 0 && pastaDosAbertos.empty())
-        return ErroDeUso("--data só vale com --abertos");
+    if (dataDoXml->count() > 0 && pastaDosAbertos.empty() && !opcoes.Documento)
+        return ErroDeUso("--data só vale com --abertos ou --documento");
+    // A day given is taken whole: a manifest emitted on it is not late.
+    opcoes.Recebimento = dataDoXml->count() > 0 ? FimDoDiaNoBrasil(dia) : static_cast<long long>(std::time(nullptr));
     if (std::count(caminhos.begin(), caminhos.end(), "-") > 1)
         return ErroDeUso("a entrada padrão (-) só pode ser dada uma vez");
     TCarteira carteira;

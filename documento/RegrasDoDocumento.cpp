@@ -2,6 +2,7 @@
 
 #include "catalog/CodigosIbge.h"
 #include "catalog/uUFClass.h"
+#include "documento/Campos.h"
 #include "xml/Documento.h"
 
 #include <algorithm>
@@ -11,70 +12,7 @@
 
 namespace {
 
-constexpr const char* kMdfe = "http://www.portalfiscal.inf.br/mdfe";
-
-const xmlNode* Filho(const xmlNode* pai, std::string_view nome)
-{
-    for (const xmlNode* n = pai ? PrimeiroFilho(pai) : nullptr; n; n = Seguinte(n))
-        if (LocalEm(n, kMdfe) == nome)
-            return n;
-    return nullptr;
-}
-
-std::string Texto(const xmlNode* pai, std::string_view nome)
-{
-    const xmlNode* n = Filho(pai, nome);
-    return n ? TextoDoElemento(n) : std::string();
-}
-
-bool Digitos(const std::string& t, std::size_t n)
-{
-    return t.size() == n && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string AEsquerda(const std::string& t, std::size_t n)
-{
-    return t.size() >= n ? t : std::string(n - t.size(), '0') + t;
-}
-
-// The two check digits of a CNPJ (its first 12 characters, digits or, in
-// the alphanumeric CNPJ, letters valued by their code less 48) or of a CPF
-// (9 digits), modulo 11.
-std::string DigitosDoCnpj(const std::string& c)
-{
-    std::string d;
-    for (int n = 0; n < 2; ++n) {
-        int soma = 0, peso = 2;
-        for (std::size_t i = 12 + d.size(); i-- > 0;) {
-            soma += ((i < 12 ? c[i] : d[i - 12]) - '0') * peso;
-            peso = peso == 9 ? 2 : peso + 1;
-        }
-        const int resto = soma % 11;
-        d += static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
-    }
-    return d;
-}
-
-bool CnpjValido(const std::string& c)
-{
-    return c.size() == 14 && c != std::string(14, '0')
-        && std::all_of(c.begin(), c.begin() + 12, [](char x) { return (x >= '0' && x <= '9') || (x >= 'A' && x <= 'Z'); })
-        && Digitos(c.substr(12), 2) && c.substr(12) == DigitosDoCnpj(c);
-}
-
-bool CpfValido(const std::string& c)
-{
-    if (!Digitos(c, 11) || c == std::string(11, c[0]))
-        return false;
-    std::string d = c.substr(0, 9);
-    for (int n = 0; n < 2; ++n) {
-        int soma = 0;
-        for (std::size_t i = 0; i < d.size(); ++i)
-            soma += (d[i] - '0') * static_cast<int>(d.size() + 1 - i);
-        d += static_cast<char>('0' + soma * 10 % 11 % 10);
-    }
-    return d == c;
-}
+using namespace campos;
 
 // Why a related document's key cannot be, in the order the authority
 // lists its reasons; empty when none.
@@ -191,6 +129,11 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
         m += ".";
         falha(234, "Rejeição: Tipo de emitente inválido para emitente pessoa física", std::move(m));
     }
+    const std::string ie = Texto(emit, "IE");
+    if (emit && Texto(ide, "tpEmis") != "3" && ie.find_first_not_of('0') == std::string::npos)
+        falha(229, "Rejeição: IE do emitente não informada",
+              TMensagem(ie.empty() ? "Falta a inscrição estadual do emitente (emit/IE)."
+                                   : "A inscrição estadual do emitente (emit/IE) é zerada: " + ie + "."));
     const xmlNode* endereco = Filho(emit, "enderEmit");
     const std::string cMun = Texto(endereco, "cMun"), uf = Texto(endereco, "UF");
     if (Digitos(cMun, 7) && !uf.empty()) {
@@ -296,6 +239,11 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
         falha(639, "Rejeição: Não deve ser informado Conhecimento de Transporte Eletrônico para tipo de emitente "
                    "Transporte de Carga Própria.",
               TMensagem("Quem transporta carga própria (tpEmit 2) relaciona NF-e, não CT-e (infCTe)."));
+    const std::string ufIni = Texto(ide, "UFIni"), ufFim = Texto(ide, "UFFim");
+    if (tpEmit == "3" && (ufIni != ufFim || ufIni == "EX"))
+        falha(541, "Rejeição: Tipo de emitente inválido para operações interestaduais ou com exterior",
+              TMensagem("O prestador que emitirá CT-e globalizado (tpEmit 3) só manifesta viagens dentro de uma UF; "
+                        "esta vai de " + Limitado(ufIni) + " a " + Limitado(ufFim) + "."));
     if (tpEmit == "3" && !docs.Cte.empty())
         falha(540, "Rejeição: Não deve ser informado Conhecimento de Transporte para tipo de emitente Prestador "
                    "Serviço de Transporte que emitirá CT-e Globalizado",

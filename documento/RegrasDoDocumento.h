@@ -10,6 +10,7 @@
 
 #include <libxml/tree.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,22 @@ struct TFalhaDoDocumento {
 
 // `mdfe` is the MDFe element.
 std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe);
+
+// The road modal's rules (modal 1): the vehicle and its owner, the drivers,
+// the insurance, the carrier's type, the CIOT, the predominant product of a
+// single-document load and the freight's payment. Rules that came into
+// force on a date are judged by dhEmi against it.
+std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe);
+
+// What follows infMDFe and closes it: the QR Code (infMDFeSupl) and the
+// responsible technician (infRespTec).
+std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe);
+
+// The dates against the moment the authority receives the manifest
+// (seconds since 1970 UTC): dhEmi neither after it nor long before it, and
+// the related documents' keys no older than six months. Without that
+// moment the keys are measured from dhEmi and the rest is not judged.
+std::vector<TFalhaDoDocumento> RegrasDasDatas(const xmlNode* mdfe, std::optional<long long> recebimento);
 
 // The modulo-11 check digit of an access key's first 43 digits (weights 2
 // to 9 from the right; a remainder of 0 or 1 gives 0).

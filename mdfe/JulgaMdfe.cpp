@@ -1,5 +1,6 @@
 #include "mdfe/JulgaMdfe.h"
 
+#include "abertos/Datas.h"
 #include "assinatura/Assinatura.h"
 #include "documento/RegrasDoDocumento.h"
 #include "esquema/Esquemas.h"
@@ -46,7 +47,7 @@ void Acrescenta(TVeredito& v, TRegra regra, int cStat, const char* xMotivo, cons
 // The schemas' answer and the signature's placed before the rules': the
 // first line is the schema's, as the authority's would be; the rules'
 // problems follow, judged on what could be read.
-void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe)
+void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe, const TOpcoesDoJulgamento& opcoes)
 {
     if (!mdfe)
         return;
@@ -71,7 +72,18 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe)
         p.Provavel = f.Provavel;
         esquema.Problemas.push_back(std::move(p));
     }
-    for (TFalhaDoDocumento& f : RegrasDoDocumento(mdfe)) {
+    std::optional<long long> recebimento = opcoes.Recebimento;
+    if (j.Leitura.Protocolo)
+        if (const std::optional<TDataHora> d = LeDataHora(j.Leitura.Protocolo->Data))
+            recebimento = d->Instante;
+    std::vector<TFalhaDoDocumento> regras = RegrasDoDocumento(mdfe);
+    for (auto* grupo : {&RegrasDoRodoviario, &RegrasDoSuplemento}) {
+        std::vector<TFalhaDoDocumento> mais = grupo(mdfe);
+        regras.insert(regras.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
+    }
+    std::vector<TFalhaDoDocumento> datas = RegrasDasDatas(mdfe, recebimento);
+    regras.insert(regras.end(), std::make_move_iterator(datas.begin()), std::make_move_iterator(datas.end()));
+    for (TFalhaDoDocumento& f : regras) {
         TProblema p;
         p.Regra = TRegra::Documento;
         p.Mensagem = std::move(f.Mensagem);
@@ -124,6 +136,6 @@ TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho, const TOpcoesDoJu
     j.Leitura = LeMdfeDaArvore(analise.Arvore.get(), &mdfe);
     j.Veredito = j.Leitura.Falha ? NaoJulgado(*j.Leitura.Falha) : JulgaViagem(j.Leitura.Viagem);
     if (opcoes.Documento)
-        ComDocumento(j, mdfe);
+        ComDocumento(j, mdfe, opcoes);
     return j;
 }

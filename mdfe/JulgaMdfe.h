@@ -8,6 +8,7 @@
 #include "trip/Veredito.h"
 
 #include <cstddef>
+#include <optional>
 
 struct TMdfeJulgado {
     TLeituraMdfe Leitura;
@@ -18,9 +19,15 @@ struct TOpcoesDoJulgamento {
     // Also the document as the authority reads it before every rule: its
     // schemas (the manifest, 225; its modal's group, 580), its signature
     // (297, 298, 290-292, 213, 202) and its own fields' rules (227, 253,
-    // 616, 667, 668, 669, 604, 601, 649, 638, 639, 540, 207, 210, 232-234,
-    // 407). A manifest not yet signed gets a notice.
+    // 616, 667, 668, 669, 604, 601, 649, 638, 639, 540, 541, 207, 210, 229,
+    // 232-234, 407), the road modal's, the QR Code's and the responsible
+    // technician's. A manifest not yet signed gets a notice.
     bool Documento = false;
+    // The moment the manifest would reach the authority (seconds since
+    // 1970 UTC), for the rules of dates (212, 228, 666, 518-520); the
+    // protocol's dhRecbto takes its place in an authorised manifest.
+    // Without either, only the keys' age is judged, from dhEmi.
+    std::optional<long long> Recebimento;
 };
 
 TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho, const TOpcoesDoJulgamento& opcoes = {});

@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeEsquema{"ElementoForaDeLugar", "<tpEmit>2</tpEmit>", "", "/MDFe/infMDFe/ide/mod", 3,
                       "o elemento não é esperado aqui: o leiaute espera tpEmit nesta posição"},
         CasoDeEsquema{"FaltaTot", "<tot><qNFe>1</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga>"
-                      "</tot>", "", "/MDFe/infMDFe", 2,
+                      "</tot>\n<infRespTec><CNPJ>77777777000191</CNPJ><xContato>CONTATO FICTICIO</xContato>"
+                      "<email>contato@exemplo.invalid</email><fone>5130000000</fone></infRespTec>", "", "/MDFe/infMDFe", 2,
                       "falta um elemento que o leiaute exige aqui: seg, prodPred, tot"},
         CasoDeEsquema{"FaltaVersao", " versao=\"3.00\"", "", "/MDFe/infMDFe", 2,
                       "falta o atributo versao, que o leiaute exige"},

@@ -16,7 +16,7 @@ inline std::string ModeloMdfe()
            "<tpEmis>1</tpEmis><procEmi>0</procEmi><verProc>teste</verProc><UFIni>RS</UFIni><UFFim>PR</UFFim>\n"
            "<infMunCarrega><cMunCarrega>4314902</cMunCarrega><xMunCarrega>PORTO ALEGRE</xMunCarrega></infMunCarrega>\n"
            "<infPercurso><UFPer>SC</UFPer></infPercurso></ide>\n"
-           "<emit><CNPJ>99999999000191</CNPJ><IE>0000000000</IE><xNome>EMITENTE FICTICIO</xNome><enderEmit>"
+           "<emit><CNPJ>99999999000191</CNPJ><IE>0960000001</IE><xNome>EMITENTE FICTICIO</xNome><enderEmit>"
            "<xLgr>RUA A</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>4314902</cMun><xMun>PORTO ALEGRE</xMun>"
            "<UF>RS</UF></enderEmit></emit>\n"
            "<infModal versaoModal=\"3.00\"><rodo><infANTT><RNTRC>00000000</RNTRC></infANTT><veicTracao>"
@@ -25,8 +25,13 @@ inline std::string ModeloMdfe()
            "</rodo></infModal>\n"
            "<infDoc><infMunDescarga><cMunDescarga>4106902</cMunDescarga><xMunDescarga>CURITIBA</xMunDescarga>"
            "<infNFe><chNFe>43261299999999000191550010000000011000000010</chNFe></infNFe></infMunDescarga></infDoc>\n"
-           "<tot><qNFe>1</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot>"
-           "</infMDFe></MDFe>\n";
+           "<tot><qNFe>1</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot>\n"
+           "<infRespTec><CNPJ>77777777000191</CNPJ><xContato>CONTATO FICTICIO</xContato>"
+           "<email>contato@exemplo.invalid</email><fone>5130000000</fone></infRespTec>"
+           "</infMDFe>\n"
+           "<infMDFeSupl><qrCodMDFe>https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?"
+           "chMDFe=43261299999999000191580010000000011000000010&amp;tpAmb=2</qrCodMDFe></infMDFeSupl>"
+           "</MDFe>\n";
 }
 
 // The model with the first `de` replaced by `para`; a `de` the model does

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeUso{"TarefasDemais", {"xml", "-j", "257", "a.xml"}, "-j espera um número de 1 a 256, não \"257\""},
         CasoDeUso{"TarefasNaoNumero", {"xml", "-j", "4x", "a.xml"}, "-j espera um número de 1 a 256, não \"4x\""},
         CasoDeUso{"TarefasVazio", {"xml", "-j", "", "a.xml"}, "-j espera um número de 1 a 256, não \"\""},
-        CasoDeUso{"DataSemAbertos", {"xml", "--data", "2026-12-16", "a.xml"}, "--data só vale com --abertos"},
+        CasoDeUso{"DataSemAbertos", {"xml", "--data", "2026-12-16", "a.xml"}, "--data só vale com --abertos ou --documento"},
         CasoDeUso{"DataQueNaoExiste", {"abertos", "--data", "2026-02-29", "p"},
                   "--data espera uma data AAAA-MM-DD, não \"2026-02-29\""},
         // Only a real date the authority can have: empty is not today.
@@ -819,7 +819,7 @@ TEST_F(PastaTemporaria, DocumentoAntesDasRegras)
     std::string serie = ModeloCom("<serie>1<", "<serie>001<");
     Escreve("b-serie.xml", serie.replace(serie.find("<rodo>"), 6, "<rodo><x/>"));
     Escreve("c-rota.xml", ModeloCom("<UFFim>PR<", "<UFFim>AM<"));
-    const Execucao j = Executa({"xml", "--documento", "--json", "."}, pasta);
+    const Execucao j = Executa({"xml", "--documento", "--data", "2026-12-16", "--json", "."}, pasta);
     const std::string assinatura = R"j("avisos":[{"aviso":"sem_assinatura","mensagem":"O MDF-e ainda não está assinado: o resto foi conferido como num MDF-e assinado; assine-o antes de enviá-lo à SEFAZ."}])j";
     std::vector<std::string> linhas;
     for (std::size_t i = 0, f; (f = j.saida.find('\n', i)) != std::string::npos; i = f + 1)
@@ -841,13 +841,13 @@ TEST_F(PastaTemporaria, DocumentoAntesDasRegras)
     std::string assinado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     Escreve("d-assinado.xml", assinado);
     Escreve("e-editado.xml", assinado.replace(assinado.find("<vCarga>1000.00"), 15, "<vCarga>1000.01"));
-    const Execucao a = Executa({"xml", "--documento", "d-assinado.xml", "e-editado.xml"}, pasta);
+    const Execucao a = Executa({"xml", "--documento", "--data", "2026-12-20", "d-assinado.xml", "e-editado.xml"}, pasta);
     EXPECT_EQ(a.saida.substr(0, a.saida.find('\n') + 1), "d-assinado.xml: " + kValido + "\n");
     EXPECT_NE(a.saida.find("e-editado.xml: O conteúdo de infMDFe mudou depois de assinado: o resumo (DigestValue) "
                            "calculado é \""),
               std::string::npos)
         << a.saida;
-    const Execucao aj = Executa({"xml", "--documento", "--json", "d-assinado.xml"}, pasta);
+    const Execucao aj = Executa({"xml", "--documento", "--data", "2026-12-20", "--json", "d-assinado.xml"}, pasta);
     EXPECT_EQ(aj.saida.find("avisos"), std::string::npos) << aj.saida;
 }
 
