@@ -48,7 +48,7 @@ struct TOpcoesDoLote {
     bool SoProblemas = false; // only invalid documents and errors are printed (all are counted)
     unsigned Tarefas = 1;
     const TCarteira* Abertos = nullptr; // when given, each manifest is also checked against its open ones
-    bool Documento = false;             // the document as the authority reads it, before the rules
+    bool Documento = true;              // the document as the authority reads it, before the rules
     std::optional<long long> Recebimento; // when it would reach the authority, for the rules of dates
 };
 

@@ -27,7 +27,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -397,9 +396,13 @@ int main(int argc, char** argv)
     xml->add_flag("--json", opcoes.Json, "Um objeto JSON por documento, um por linha");
     xml->add_flag("--problemas", opcoes.SoProblemas, "Só os documentos inválidos ou com erro (o resumo conta todos)");
     xml->add_flag("--resumo", resumo, "O resumo também na saída padrão, ao fim (um objeto, com --json)");
-    xml->add_flag("--documento", opcoes.Documento,
-                  "Também o documento inteiro, antes das regras: o esquema XML da SEFAZ (225, 580) e a assinatura\n"
-                  "(297, 298, 290 a 292, 213, 202)");
+    bool soPercurso = false;
+    xml->add_flag("--so-percurso", soPercurso,
+                  "Só o percurso e os municípios, sem o documento inteiro (esquema XML, assinatura, chave,\n"
+                  "emitente, documentos, modal rodoviário, QR Code)");
+    // The whole document is the default now; the old switch still parses.
+    bool documento = false;
+    xml->add_flag("--documento", documento)->group("");
     CLI::Option* opcaoTarefas = xml->add_option("-j,--tarefas", tarefas,
                     "Documentos lidos ao mesmo tempo, de 1 a 256 (padrão: os núcleos que o processo pode usar, até 8)")
         ->type_name("N");
@@ -410,8 +413,8 @@ int main(int argc, char** argv)
         ->type_name("PASTA")
         ->allow_extra_args(false);
     CLI::Option* dataDoXml = xml->add_option("--data", data,
-                                             "Data de referência para --abertos e para as datas de --documento\n"
-                                             "(padrão: hoje)")
+                                             "Data de referência para --abertos (padrão: hoje) e data de envio\n"
+                                             "para as regras de datas do documento (212, 228, 518 a 520)")
                                  ->type_name("AAAA-MM-DD");
 
     CLI::App* abertos = app.add_subcommand(
@@ -503,10 +506,15 @@ int main(int argc, char** argv)
             return ErroDeUso("abertos lê arquivos e pastas, não a entrada padrão (-)");
         return Abertos(caminhos, opcoes.Json, opcoes.Tarefas, dia);
     }
-    if (dataDoXml->count() > 0 && pastaDosAbertos.empty() && !opcoes.Documento)
-        return ErroDeUso("--data só vale com --abertos ou --documento");
-    // A day given is taken whole: a manifest emitted on it is not late.
-    opcoes.Recebimento = dataDoXml->count() > 0 ? FimDoDiaNoBrasil(dia) : static_cast<long long>(std::time(nullptr));
+    if (soPercurso && documento)
+        return ErroDeUso("--so-percurso e --documento se excluem");
+    opcoes.Documento = !soPercurso;
+    if (dataDoXml->count() > 0 && pastaDosAbertos.empty() && soPercurso)
+        return ErroDeUso("--data só vale com --abertos ou sem --so-percurso");
+    // A day given is taken whole: a manifest emitted on it is not late. No
+    // day, no clock: the answer does not change with the day it is asked.
+    if (dataDoXml->count() > 0)
+        opcoes.Recebimento = FimDoDiaNoBrasil(dia);
     if (std::count(caminhos.begin(), caminhos.end(), "-") > 1)
         return ErroDeUso("a entrada padrão (-) só pode ser dada uma vez");
     TCarteira carteira;

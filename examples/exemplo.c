@@ -28,9 +28,13 @@ int main(void)
                         "<UFIni>RS</UFIni><UFFim>SC</UFFim><infMunCarrega><cMunCarrega>4314902</cMunCarrega></infMunCarrega>"
                         "</ide><infDoc><infMunDescarga><cMunDescarga>4205407</cMunDescarga></infMunDescarga></infDoc>"
                         "</infMDFe></MDFe>";
-    char resposta[1024];
-    trv_avalia_mdfe(mdfe, strlen(mdfe), resposta, sizeof resposta);
+    /* A draft that is only its route: the authority's schema answers first,
+       then the rules, judged on what could be read. */
+    const int tamanho = trv_avalia_mdfe(mdfe, strlen(mdfe), NULL, 0);
+    char *resposta = malloc((size_t)tamanho + 1);
+    trv_avalia_mdfe(mdfe, strlen(mdfe), resposta, (size_t)tamanho + 1);
     printf("avalia: %s\n", resposta);
+    free(resposta);
 
     /* The manifests of one load, from its towns. */
     const char *cargas[] = {"Porto Alegre/RS"}, *descargas[] = {"Curitiba/PR", "3550308"};

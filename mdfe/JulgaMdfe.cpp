@@ -83,6 +83,13 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe, const TOpcoesDoJulgament
     }
     std::vector<TFalhaDoDocumento> datas = RegrasDasDatas(mdfe, recebimento);
     regras.insert(regras.end(), std::make_move_iterator(datas.begin()), std::make_move_iterator(datas.end()));
+    // A hostile document may break one rule a hundred thousand times: the
+    // answer lists the first ones and counts the rest, as the schema's.
+    constexpr std::size_t kMaisFalhas = 25;
+    if (regras.size() > kMaisFalhas) {
+        esquema.Omitidos[static_cast<std::size_t>(TRegra::Documento)] += regras.size() - kMaisFalhas;
+        regras.resize(kMaisFalhas);
+    }
     for (TFalhaDoDocumento& f : regras) {
         TProblema p;
         p.Regra = TRegra::Documento;

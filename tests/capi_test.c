@@ -230,7 +230,7 @@ static void buffers(const char *nome, const char *inteira, int (*chama)(char *, 
     const size_t tamanhos[] = {0, 1, n - 1, n, n + 1};
     size_t i;
     for (i = 0; i < sizeof tamanhos / sizeof tamanhos[0]; ++i) {
-        char buf[1024];
+        char buf[8192];
         const size_t cap = tamanhos[i];
         memset(buf, '#', sizeof buf);
         const int r = chama(cap ? buf : NULL, cap);
@@ -276,29 +276,44 @@ static void respostas_em_buffers(void)
             "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]],\"rotas\":[{\"percurso\":[],\"km\":468,"
             "\"por_estrada\":[],\"avisos\":[]}],\"dados_das_estradas\":\"2026-02-25\"}",
             sugere_vizinhas);
-    buffers("avalia",
-            "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O município de descarregamento 3550308 São "
-            "Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.\",\"chave\":"
-            "\"43261299999999000191580010000000011000000010\",\"ufIni\":\"SP\",\"ufFim\":\"RJ\",\"percurso\":[],"
-            "\"modal\":1,\"problemas\":[{\"regra\":\"municipio_descarregamento\",\"mensagem\":\"O município de "
-            "descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de "
-            "descarregamento.\",\"cStat\":612,\"xMotivo\":\"Rejeição: Código de Município diverge da UF de "
-            "descarregamento do MDF-e\",\"municipio\":{\"codigo\":\"3550308\",\"nome\":\"São Paulo\",\"uf\":\"SP\"}}]}",
-            avalia);
+    {
+        /* A draft that is only its route: the schema's answer first, the
+           route's rules after it, judged on what could be read. */
+        static char inteira[8192];
+        const int n = trv_avalia_mdfe(mdfe, sizeof mdfe - 1, inteira, sizeof inteira);
+        CONFERE(n > 0 && (size_t)n < sizeof inteira, "avalia: %d", n);
+        CONFERE(strncmp(inteira, "{\"versao_saida\":1,\"resultado\":\"invalido\",\"mensagem\":\"O campo "
+                                 "/MDFe/infMDFe/ide/modal (linha 1) não segue o esquema do MDF-e: o elemento não é "
+                                 "esperado aqui: o leiaute espera cUF nesta posição.\"", 150) == 0
+                    && strstr(inteira, "{\"regra\":\"municipio_descarregamento\",\"mensagem\":\"O município de "
+                                       "descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e "
+                                       "para cada UF de descarregamento.\",\"cStat\":612,") != NULL,
+                "avalia: %s", inteira);
+        buffers("avalia", inteira, avalia);
+    }
     buffers("avalia vazio", "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"arquivo vazio\"}", avalia_vazio);
     buffers("verifica", "A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.", verifica_elo);
     {
-        /* Valid by the rules, Manaus to Cuiabá; the border with no road a notice. */
+        /* A whole draft, valid, Manaus to Cuiabá; the border with no road a
+           notice after the one that it is not signed. */
         static const char am_mt[] =
-            "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\"><ide><modal>1</modal>"
-            "<UFIni>AM</UFIni><UFFim>MT</UFFim><infMunCarrega><cMunCarrega>1302603</cMunCarrega></infMunCarrega>"
-            "</ide><infDoc><infMunDescarga><cMunDescarga>5103403</cMunDescarga></infMunDescarga></infDoc></infMDFe>"
-            "</MDFe>";
-        char out[1024];
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" Id=\"MDFe43261299999999000191580010000000011000000010\">"
+            "<ide><cUF>43</cUF><tpAmb>2</tpAmb><tpEmit>2</tpEmit><mod>58</mod><serie>1</serie><nMDF>1</nMDF><cMDF>00000001</cMDF><cDV>0</cDV><modal>1</modal><dhEmi>2026-12-15T08:00:00-03:00</dhEmi><tpEmis>1</tpEmis><procEmi>0</procEmi><verProc>teste</verProc><UFIni>AM</UFIni><UFFim>MT</UFFim>"
+            "<infMunCarrega><cMunCarrega>1302603</cMunCarrega><xMunCarrega>MANAUS</xMunCarrega></infMunCarrega>"
+            "</ide>"
+            "<emit><CNPJ>99999999000191</CNPJ><IE>0960000001</IE><xNome>EMITENTE FICTICIO</xNome><enderEmit><xLgr>RUA A</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>4314902</cMun><xMun>PORTO ALEGRE</xMun><UF>RS</UF></enderEmit></emit>"
+            "<infModal versaoModal=\"3.00\"><rodo><infANTT><RNTRC>00000000</RNTRC></infANTT><veicTracao><placa>AAA0A00</placa><tara>10000</tara><condutor><xNome>CONDUTOR FICTICIO</xNome><CPF>00000000191</CPF></condutor><tpRod>02</tpRod><tpCar>02</tpCar><UF>RS</UF></veicTracao></rodo></infModal>"
+            "<infDoc><infMunDescarga><cMunDescarga>5103403</cMunDescarga><xMunDescarga>CUIABA</xMunDescarga><infNFe><chNFe>43261299999999000191550010000000011000000010</chNFe></infNFe></infMunDescarga></infDoc>"
+            "<tot><qNFe>1</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot>"
+            "<infRespTec><CNPJ>77777777000191</CNPJ><xContato>CONTATO FICTICIO</xContato><email>contato@exemplo.invalid</email><fone>5130000000</fone></infRespTec></infMDFe>"
+            "<infMDFeSupl><qrCodMDFe>https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=43261299999999000191580010000000011000000010&amp;tpAmb=2</qrCodMDFe></infMDFeSupl></MDFe>";
+        char out[4096];
         const int n = trv_avalia_mdfe(am_mt, sizeof am_mt - 1, out, sizeof out);
         CONFERE(n > 0 && (size_t)n < sizeof out, "avalia AM MT: %d", n);
         CONFERE(strstr(out, "\"resultado\":\"valido\"") != NULL
-                    && strstr(out, "\"avisos\":[{\"aviso\":\"travessia_sem_estrada\",\"mensagem\":\"AM–MT: sem ligação por "
+                    && strstr(out, "\"avisos\":[{\"aviso\":\"sem_assinatura\"") != NULL
+                    && strstr(out, "{\"aviso\":\"travessia_sem_estrada\",\"mensagem\":\"AM–MT: sem ligação por "
                                    "estrada; por estrada, o caminhão passa por RO") != NULL
                     && strstr(out, "\"divisa\":\"AM-MT\",\"ligacao\":\"sem_ligacao\"") != NULL,
                 "avalia AM MT: %s", out);

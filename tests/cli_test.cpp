@@ -213,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeUso{"TarefasDemais", {"xml", "-j", "257", "a.xml"}, "-j espera um número de 1 a 256, não \"257\""},
         CasoDeUso{"TarefasNaoNumero", {"xml", "-j", "4x", "a.xml"}, "-j espera um número de 1 a 256, não \"4x\""},
         CasoDeUso{"TarefasVazio", {"xml", "-j", "", "a.xml"}, "-j espera um número de 1 a 256, não \"\""},
-        CasoDeUso{"DataSemAbertos", {"xml", "--data", "2026-12-16", "a.xml"}, "--data só vale com --abertos ou --documento"},
+        CasoDeUso{"DataSoComPercurso", {"xml", "--so-percurso", "--data", "2026-12-16", "a.xml"},
+                  "--data só vale com --abertos ou sem --so-percurso"},
+        CasoDeUso{"SoPercursoEDocumento", {"xml", "--so-percurso", "--documento", "a.xml"},
+                  "--so-percurso e --documento se excluem"},
         CasoDeUso{"DataQueNaoExiste", {"abertos", "--data", "2026-02-29", "p"},
                   "--data espera uma data AAAA-MM-DD, não \"2026-02-29\""},
         // Only a real date the authority can have: empty is not today.
@@ -369,7 +372,7 @@ class Arquivo : public testing::TestWithParam<CasoDeArquivo> {};
 TEST_P(Arquivo, UmaLinhaECodigo)
 {
     const CasoDeArquivo& c = GetParam();
-    const Execucao r = Executa({"xml", c.arquivo});
+    const Execucao r = Executa({"xml", "--so-percurso", c.arquivo});
     EXPECT_EQ(r.saida, std::string(c.arquivo) + ": " + c.linha + "\n") << r.erro;
     EXPECT_EQ(r.codigo, c.codigo);
 }
@@ -488,7 +491,7 @@ TEST_F(PastaTemporaria, CadaRegraQuebradaNumDocumento)
     fs::create_directories(pasta);
     fs::rename(pasta.string() + "-d", pasta / "d");
     for (const char* j : {"1", "3"}) {
-        const Execucao r = Executa({"xml", "-j", j, "d"}, pasta);
+        const Execucao r = Executa({"xml", "--so-percurso", "-j", j, "d"}, pasta);
         EXPECT_EQ(r.saida, esperado) << "-j " << j;
         EXPECT_EQ(r.codigo, 1);
         EXPECT_EQ(r.erro, "8 documento(s): 0 válido(s), 8 inválido(s), 0 não verificado(s), 0 erro(s); regras "
@@ -510,7 +513,7 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
         f.seekp(16 * 1024 * 1024);
         f.put('x');
     }
-    const Execucao r = Executa({"xml", "--json", "."}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "."}, pasta);
     EXPECT_EQ(r.saida,
               R"j({"versao_saida":1,"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
               "\n"
@@ -530,7 +533,7 @@ TEST_F(PastaTemporaria, OrdemDosCaminhosEEntradaPadrao)
     Escreve("x.xml", Mdfe("RS", "SP", {"SC", "PR"}));
     Escreve("p/z.xml", Mdfe("RS", "SC", {}));
     Escreve("p/y.xml", Mdfe("RS", "SC", {"PR"}, "3"));
-    const Execucao r = Executa({"xml", "x.xml", "-", "p"}, pasta, (pasta / "x.xml").string());
+    const Execucao r = Executa({"xml", "--so-percurso", "x.xml", "-", "p"}, pasta, (pasta / "x.xml").string());
     EXPECT_EQ(r.saida, "x.xml: " + kValido + "\n-: " + kValido
                            + "\np/y.xml: não verificado: modal 3 (aquaviário): o percurso só é verificado no "
                              "modal rodoviário (1)\np/z.xml: "
@@ -540,7 +543,7 @@ TEST_F(PastaTemporaria, OrdemDosCaminhosEEntradaPadrao)
 
 TEST(ProgramaJson, UmObjetoPorDocumento)
 {
-    const Execucao r = Executa({"xml", "--json", "valido-mdfeProc.xml", "invalido-elo.xml", "aereo.xml",
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "valido-mdfeProc.xml", "invalido-elo.xml", "aereo.xml",
                                 "sem-uffim.xml"});
     EXPECT_EQ(
         r.saida,
@@ -557,7 +560,7 @@ TEST(ProgramaJson, UmObjetoPorDocumento)
 
 TEST(ProgramaJson, TodosOsProblemasComCodigoELugar)
 {
-    const Execucao r = Executa({"xml", "--json", "descarregamento-em-duas-ufs.xml", "nome-diferente.xml"});
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "descarregamento-em-duas-ufs.xml", "nome-diferente.xml"});
     EXPECT_EQ(
         r.saida,
         R"j({"versao_saida":1,"arquivo":"descarregamento-em-duas-ufs.xml","resultado":"invalido","mensagem":"O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.","chave":"43261299999999000191580010000000031000000030","ufIni":"SP","ufFim":"RJ","percurso":[],"modal":1,"problemas":[{"regra":"municipio_descarregamento","mensagem":"O município de descarregamento 3550308 São Paulo (SP) não fica na UF final (RJ): emita um MDF-e para cada UF de descarregamento.","cStat":612,"xMotivo":"Rejeição: Código de Município diverge da UF de descarregamento do MDF-e","municipio":{"codigo":"3550308","nome":"São Paulo","uf":"SP"}}]})j"
@@ -570,7 +573,7 @@ TEST(ProgramaJson, TodosOsProblemasComCodigoELugar)
 // Valid by the rules; the border with no road is a notice, with its facts.
 TEST(ProgramaJson, AvisoDaTravessiaSemEstrada)
 {
-    const Execucao r = Executa({"xml", "--json", "travessia-sem-estrada.xml"});
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "travessia-sem-estrada.xml"});
     EXPECT_EQ(
         r.saida,
         R"j({"versao_saida":1,"arquivo":"travessia-sem-estrada.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"13261299999999000191580010000000051000000050","ufIni":"AM","ufFim":"MT","percurso":[],"modal":1,"problemas":[],"avisos":[{"aviso":"travessia_sem_estrada","mensagem":"AM–MT: sem ligação por estrada; por estrada, o caminhão passa por RO, que não se informa no percurso","divisa":"AM-MT","ligacao":"sem_ligacao","rodovias":"nenhuma (MT-206 de terra até Colniza/Guariba; ligação Apuí–Colniza só proposta)","data":"2014"}]})j"
@@ -582,13 +585,13 @@ TEST(ProgramaJson, AvisoDaTravessiaSemEstrada)
 // notice beside the same answer and the same exit code.
 TEST(ProgramaJson, AvisoDePercursoLongo)
 {
-    const Execucao r = Executa({"xml", "--json", "percurso-longo.xml"});
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "percurso-longo.xml"});
     EXPECT_EQ(
         r.saida,
         R"j({"versao_saida":1,"arquivo":"percurso-longo.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000061000000060","ufIni":"RS","ufFim":"MS","percurso":["SC","PR","SP","MG","GO"],"modal":1,"problemas":[],"avisos":[{"aviso":"percurso_longo","mensagem":"O percurso informado (SC PR SP MG GO) soma ≈ 2.496 km; pelo melhor caminho (SC PR) ≈ 1.590 km."}]})j"
         "\n");
     EXPECT_EQ(r.codigo, 0);
-    const Execucao texto = Executa({"xml", "percurso-longo.xml"});
+    const Execucao texto = Executa({"xml", "--so-percurso", "percurso-longo.xml"});
     EXPECT_EQ(texto.saida, "percurso-longo.xml: O Percurso informado é VÁLIDO !\n");
     EXPECT_EQ(texto.codigo, 0);
 }
@@ -623,7 +626,7 @@ TEST_F(PastaTemporaria, SiglaForaDoCatalogoNuncaEhValida)
         Escreve(c.arquivo, c.xml);
         esperado += "./" + std::string(c.arquivo) + ": " + c.linha + "\n";
     }
-    const Execucao r = Executa({"xml", "."}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "."}, pasta);
     EXPECT_EQ(r.saida, esperado);
     EXPECT_EQ(r.codigo, 2);
 }
@@ -636,12 +639,12 @@ TEST_F(PastaTemporaria, TextoDoArquivoEscapadoECortadoNaLinhaExatoNoJson)
     Escreve("controle.xml", MdfeCom("RS", "SC", "", "1\xc2\x9b" "31m\xe2\x80\xae" "vermelho"));
     Escreve("longo.xml", MdfeCom("RS", "SC", "", longo));
     Escreve("linha\nnova.xml", MdfeCom("RS", "SC", ""));
-    const Execucao r = Executa({"xml", "controle.xml", "longo.xml", "linha\nnova.xml"}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "controle.xml", "longo.xml", "linha\nnova.xml"}, pasta);
     EXPECT_EQ(r.saida, "controle.xml: erro: modal inválido: \"1\\xc2\\x9b31m\\u202evermelho\" (o leiaute admite 1 a 4)\n"
                        "longo.xml: erro: modal inválido: \"" + std::string(80, '7') + "…\" (o leiaute admite 1 a 4)\n"
                        "linha\\nnova.xml: " + kValido + "\n");
     // JSON keeps the text, bounded, its controls escaped as JSON escapes them.
-    const Execucao j = Executa({"xml", "--json", "controle.xml", "longo.xml"}, pasta);
+    const Execucao j = Executa({"xml", "--so-percurso", "--json", "controle.xml", "longo.xml"}, pasta);
     EXPECT_EQ(j.saida, R"j({"versao_saida":1,"arquivo":"controle.xml","resultado":"erro","mensagem":"modal inválido: \"1\u009b31m\u202evermelho\" (o leiaute admite 1 a 4)","ufIni":"RS","ufFim":"SC","percurso":[]})j"
                        "\n"
                        R"j({"versao_saida":1,"arquivo":"longo.xml","resultado":"erro","mensagem":"modal inválido: \")j" + std::string(200, '7') + R"j(… (100000 bytes)\" (o leiaute admite 1 a 4)","ufIni":"RS","ufFim":"SC","percurso":[]})j"
@@ -652,7 +655,7 @@ TEST_F(PastaTemporaria, NomeQueNaoEhUtf8LevaOsBytesEmBase64)
 {
     Escreve("a\xff.xml", MdfeCom("RS", "SC", ""));
     Escreve("a\xfe.xml", MdfeCom("RS", "SC", ""));
-    const Execucao r = Executa({"xml", "--json", "."}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "."}, pasta);
     // Both names read "a\uFFFD.xml"; the bytes tell them apart.
     EXPECT_EQ(r.saida, R"j({"versao_saida":1,"arquivo":"./a�.xml","arquivoBytes":"Li9h/i54bWw=","resultado":"valido")j"
                        R"j(,"mensagem":"O Percurso informado é VÁLIDO !","ufIni":"RS","ufFim":"SC","percurso":[],"modal":1,"problemas":[]})j"
@@ -660,7 +663,7 @@ TEST_F(PastaTemporaria, NomeQueNaoEhUtf8LevaOsBytesEmBase64)
                        R"j({"versao_saida":1,"arquivo":"./a�.xml","arquivoBytes":"Li9h/y54bWw=","resultado":"valido")j"
                        R"j(,"mensagem":"O Percurso informado é VÁLIDO !","ufIni":"RS","ufFim":"SC","percurso":[],"modal":1,"problemas":[]})j"
                        "\n");
-    const Execucao t = Executa({"xml", "."}, pasta);
+    const Execucao t = Executa({"xml", "--so-percurso", "."}, pasta);
     EXPECT_EQ(t.saida, "./a\\xfe.xml: " + kValido + "\n./a\\xff.xml: " + kValido + "\n");
 }
 
@@ -712,9 +715,18 @@ TEST_F(PastaTemporaria, DeclaracoesEFilhosAosMilharesCustamUmaLeitura)
         xml += "<infPercurso><UFPer>SC</UFPer></infPercurso>";
     xml += "</ide>" + Descarga("PR") + "</infMDFe></MDFe>";
     Escreve("hostil.xml", xml);
-    const Execucao e = Executa({"xml", "hostil.xml"}, pasta);
+    const Execucao e = Executa({"xml", "--so-percurso", "hostil.xml"}, pasta);
     EXPECT_EQ(e.saida, "hostil.xml: O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25.\n");
     EXPECT_EQ(e.codigo, 1);
+    // The whole document: the schema's answer first, the same rule after it.
+    const Execucao d = Executa({"xml", "--json", "hostil.xml"}, pasta);
+    EXPECT_EQ(d.saida.rfind("{\"versao_saida\":1,\"arquivo\":\"hostil.xml\",\"resultado\":\"invalido\",\"mensagem\":\"O campo "
+                            "/MDFe/infMDFe (linha 1) não segue o esquema do MDF-e",
+                            0),
+              0u)
+        << d.saida.substr(0, 300);
+    EXPECT_NE(d.saida.find("O percurso tem 100000 infPercurso; o leiaute do MDF-e admite no máximo 25."), std::string::npos);
+    EXPECT_EQ(d.codigo, 1);
 }
 
 // ulimit -u reached: no thread of the program can start. Every document is
@@ -739,7 +751,7 @@ TEST_F(PastaTemporaria, SemTarefasAindaJulgaTudoEmOrdem)
     for (const fs::path& p : {pasta, programa.parent_path(), programa})
         fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                | fs::perms::others_read | fs::perms::others_exec);
-    const Execucao r = Executa({"xml", "-j", "64", "."}, pasta, "/dev/null", "", [] {
+    const Execucao r = Executa({"xml", "--so-percurso", "-j", "64", "."}, pasta, "/dev/null", "", [] {
         // The limit binds no one but an unprivileged user, so root becomes
         // nobody first; a leak check would need a thread of its own.
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -765,13 +777,34 @@ TEST_F(PastaTemporaria, DocumentoHostilDaRespostaPequena)
     for (; xml.size() + fim.size() + 14 <= 16u * 1024 * 1024; ++entradas)
         xml += "<infPercurso/>";
     Escreve("hostil.xml", xml + fim);
-    const Execucao r = Executa({"xml", "--json", "-j", "1", "hostil.xml"}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "--json", "-j", "1", "hostil.xml"}, pasta);
     EXPECT_LT(r.saida.size(), 4096u);
     EXPECT_NE(r.saida.find("\"mensagem\":\"O percurso tem " + std::to_string(entradas)
                            + " infPercurso; o leiaute do MDF-e admite no máximo 25.\""),
               std::string::npos)
         << r.saida.substr(0, 300);
     EXPECT_NE(r.saida.find("\"problemas_omitidos\":{\"leiaute_percurso\":1}"), std::string::npos);
+    EXPECT_EQ(r.codigo, 1);
+    // The whole document: the schema's faults listed up to its bound too.
+    const Execucao d = Executa({"xml", "--json", "-j", "1", "hostil.xml"}, pasta);
+    EXPECT_LT(d.saida.size(), 64u * 1024);
+    EXPECT_NE(d.saida.find("\"regra\":\"esquema\""), std::string::npos) << d.saida.substr(0, 300);
+    EXPECT_NE(d.saida.find("O percurso tem " + std::to_string(entradas)), std::string::npos);
+    EXPECT_EQ(d.codigo, 1);
+}
+
+// One rule broken a hundred thousand times, in a document the schema
+// passes: the answer lists the first problems and counts the rest.
+TEST_F(PastaTemporaria, RegraQuebradaAosMilharesDaRespostaPequena)
+{
+    std::string chaves;
+    for (int i = 0; i < 100000; ++i)
+        chaves += "<infNFe><chNFe>4326129999999900019155001000000001100000001" + std::to_string(i % 10) + "</chNFe></infNFe>";
+    Escreve("hostil.xml", ModeloCom("<infNFe><chNFe>43261299999999000191550010000000011000000010</chNFe></infNFe>", chaves));
+    const Execucao r = Executa({"xml", "--json", "-j", "1", "hostil.xml"}, pasta);
+    EXPECT_LT(r.saida.size(), 64u * 1024);
+    EXPECT_NE(r.saida.find("\"cStat\":604,"), std::string::npos) << r.saida.substr(0, 300);
+    EXPECT_NE(r.saida.find("\"documento\":"), std::string::npos) << r.saida.substr(r.saida.size() - 300);
     EXPECT_EQ(r.codigo, 1);
 }
 
@@ -795,19 +828,26 @@ TEST_F(PastaTemporaria, CustoLimitadoPeloDocumento)
     Escreve("2-nome.xml", comNome(euros));
     Escreve("3-bom.xml", MdfeCom("RS", "SC", ""));
     Escreve("4-texto.xml", comNome(euros + euros.substr(0, 2 * 3 * 1024 * 1024)));
-    const Execucao r = Executa({"xml", "-j", "1", "."}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "-j", "1", "."}, pasta);
     EXPECT_EQ(r.saida, "./1-arvore.xml: erro: o documento pediria mais de 192 MiB de memória para ser lido: elementos "
                        "demais para um documento fiscal\n"
                        "./2-nome.xml: " + kValido + "\n"
                        "./3-bom.xml: " + kValido + "\n"
                        "./4-texto.xml: erro: XML malformado na linha 1, coluna 3333591: um texto de mais de 10.000.000 "
                        "bytes num só elemento: nenhum campo de um documento fiscal tem tanto\n");
-    const Execucao j = Executa({"xml", "--json", "2-nome.xml"}, pasta);
+    const Execucao j = Executa({"xml", "--so-percurso", "--json", "2-nome.xml"}, pasta);
     EXPECT_LT(j.saida.size(), 2048u);
     EXPECT_NE(j.saida.find("\"O nome do município de carregamento, \\\"" + euros.substr(0, 600) + "… (9437184 bytes)\\\", "
                            "não é o do código 4314902 Porto Alegre (RS).\""),
               std::string::npos)
         << j.saida;
+    // The schema's facets over the same value in a whole draft: quoted short too.
+    Escreve("5-modelo.xml", ModeloCom("<xMunCarrega>PORTO ALEGRE<", "<xMunCarrega>" + euros + "<"));
+    const Execucao d = Executa({"xml", "--json", "5-modelo.xml"}, pasta);
+    EXPECT_LT(d.saida.size(), 16u * 1024);
+    EXPECT_NE(d.saida.find("\"O campo /MDFe/infMDFe/ide/infMunCarrega/xMunCarrega (linha 4) não segue o esquema do MDF-e"),
+              std::string::npos)
+        << d.saida;
 }
 
 // With --documento the schema speaks first, then the signature, the rules
@@ -834,7 +874,7 @@ TEST_F(PastaTemporaria, DocumentoAntesDasRegras)
     EXPECT_NE(linhas[2].find(R"j("problemas":[{"regra":"percurso",)j"), std::string::npos) << linhas[2];
     EXPECT_EQ(j.erro, "3 documento(s): 1 válido(s), 2 inválido(s), 0 não verificado(s), 0 erro(s); regras desrespeitadas: "
                       "percurso 1, municipio_descarregamento 1, esquema 1, esquema_do_modal 1\n");
-    const Execucao t = Executa({"xml", "b-serie.xml"}, pasta);
+    const Execucao t = Executa({"xml", "--so-percurso", "b-serie.xml"}, pasta);
     EXPECT_EQ(t.saida, "b-serie.xml: " + kValido + "\n");
     // Signed by xmlsec1 (tests/mdfe/assina-com-xmlsec1.sh), then one cent changed.
     std::ifstream f(fs::path(FIXTURES_DIR) / "assinado-xmlsec1.xml", std::ios::binary);
@@ -857,14 +897,14 @@ TEST_F(PastaTemporaria, SoProblemasEResumoNoFim)
     Escreve("b.xml", MdfeCom("RS", "AC", ""));
     Escreve("c.xml", "<x/>");
     Escreve("d.xml", MdfeCom("RS", "AM", "", "2"));
-    const Execucao t = Executa({"xml", "--problemas", "--resumo", "."}, pasta);
+    const Execucao t = Executa({"xml", "--so-percurso", "--problemas", "--resumo", "."}, pasta);
     const std::string resumo = "4 documento(s): 1 válido(s), 1 inválido(s), 1 não verificado(s), 1 erro(s); regras "
                                "desrespeitadas: percurso 1";
     EXPECT_EQ(t.saida, "./b.xml: A UF inicial (RS) e UF final (AC) NÃO fazem divisa entre si, sendo necessário "
                        "informar o Percurso.\n./c.xml: " + kNaoEhMdfe + "\n" + resumo + "\n");
     EXPECT_EQ(t.erro, resumo + "\n");
     EXPECT_EQ(t.codigo, 2);
-    const Execucao j = Executa({"xml", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
+    const Execucao j = Executa({"xml", "--so-percurso", "--json", "--problemas", "--resumo", "a.xml", "d.xml"}, pasta);
     EXPECT_EQ(j.saida, R"j({"versao_saida":1,"resumo":{"documentos":2,"validos":1,"invalidos":0,"nao_verificados":1,"erros":0,"regras":{"percurso":0,"leiaute_percurso":0,"municipio_carregamento":0,"municipio_descarregamento":0,"descarregamento_duplicado":0,"leiaute_municipios":0,"municipio_carregamento_inexistente":0,"carregamento_duplicado":0,"municipio_descarregamento_inexistente":0,"carregamento_posterior":0,"placa":0,"mdfe_referenciado":0,"manifesto_em_aberto":0,"esquema":0,"esquema_do_modal":0,"assinatura":0,"documento":0}}})j"
                        "\n");
     EXPECT_EQ(j.codigo, 0);
@@ -874,7 +914,7 @@ TEST_F(PastaTemporaria, PastaSemDocumentoEErroEPastaFundaLida)
 {
     fs::create_directories(pasta / "vazia");
     Escreve("vazia/leia-me.txt", "nada");
-    const Execucao v = Executa({"xml", "vazia"}, pasta);
+    const Execucao v = Executa({"xml", "--so-percurso", "vazia"}, pasta);
     EXPECT_EQ(v.erro.substr(0, v.erro.find('\n') + 1), "trevandor-percurso: nenhum documento em vazia\n");
     EXPECT_EQ(v.codigo, 2);
     // A path longer than the system takes: the walk opens each folder in the
@@ -893,7 +933,7 @@ TEST_F(PastaTemporaria, PastaSemDocumentoEErroEPastaFundaLida)
     ASSERT_EQ(write(arquivo, documento.data(), documento.size()), static_cast<ssize_t>(documento.size()));
     close(arquivo);
     close(fd);
-    const Execucao r = Executa({"xml", "funda"}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "funda"}, pasta);
     std::string caminho = "funda";
     for (int i = 0; i < 25; ++i)
         caminho += "/" + nome;
@@ -925,7 +965,7 @@ TEST_F(PastaTemporaria, FifoNaLinhaDeComandoEhLidoDentroDePastaNao)
         std::ofstream(fifo, std::ios::binary) << MdfeCom("RS", "SC", "");
         _exit(0);
     }
-    const Execucao r = Executa({"xml", "lote.xml", "d"}, pasta);
+    const Execucao r = Executa({"xml", "--so-percurso", "lote.xml", "d"}, pasta);
     int status = 0;
     waitpid(escritor, &status, 0);
     EXPECT_EQ(r.saida, "lote.xml: " + kValido + "\nd/parado.xml: erro: é um FIFO (pipe nomeado): dentro de pastas não é aberto\n");
@@ -938,8 +978,8 @@ TEST_F(PastaTemporaria, ProgressoNuncaNoMesmoTerminalDasRespostas)
 {
     for (int i = 0; i < 300; ++i)
         Escreve("m/" + std::to_string(1000 + i) + ".xml", MdfeCom("RS", "SC", ""));
-    Escreve("script.sh", std::string("exec '") + PROGRAMA + "' xml -j 2 m");
-    Escreve("script-arquivo.sh", std::string("exec '") + PROGRAMA + "' xml -j 2 m >saida.txt");
+    Escreve("script.sh", std::string("exec '") + PROGRAMA + "' xml --so-percurso -j 2 m");
+    Escreve("script-arquivo.sh", std::string("exec '") + PROGRAMA + "' xml --so-percurso -j 2 m >saida.txt");
     const auto sob = [&](const char* roteiro) {
         const fs::path registro = pasta / "tty.txt";
         const std::string cmd = "cd '" + pasta.string() + "' && script -qec 'sh " + roteiro + "' '" + registro.string()
@@ -1014,7 +1054,7 @@ TEST_F(PastaTemporaria, AbertosSaida0SemAbertosE2ComErro)
                        "[Couldn't find end of Start Tag mdfeProc line 1]\n");
     EXPECT_EQ(r.codigo, 2);
     // A folder that cannot be read whole is no ground to refuse a manifest.
-    r = Executa({"xml", "--abertos", ".", FIXTURES_DIR "/bom.xml"}, pasta);
+    r = Executa({"xml", "--so-percurso", "--abertos", ".", FIXTURES_DIR "/bom.xml"}, pasta);
     EXPECT_EQ(r.saida, "");
     EXPECT_EQ(r.codigo, 2);
 }
@@ -1025,22 +1065,22 @@ TEST_F(PastaTemporaria, AbertosSaida0SemAbertosE2ComErro)
 TEST(Abertos, NovoManifestoContraAPasta)
 {
     const fs::path testes = fs::path(FIXTURES_DIR).parent_path();
-    const Execucao r = Executa({"xml", "--abertos", "abertos", "--data", "2026-12-16", "mdfe/novo-mesma-placa.xml"}, testes);
+    const Execucao r = Executa({"xml", "--so-percurso", "--abertos", "abertos", "--data", "2026-12-16", "mdfe/novo-mesma-placa.xml"}, testes);
     EXPECT_EQ(r.saida, "mdfe/novo-mesma-placa.xml: O MDF-e 43261199999999000191580010000000011000000017, de "
                        "\"abertos/a-aberto-ha-36-dias.xml\", está aberto com a mesma placa, \"TST1A23\", o mesmo tipo "
                        "de emitente e a mesma UF final (SP): encerre-o antes.\n");
     EXPECT_EQ(r.codigo, 1);
-    const Execucao j = Executa({"xml", "--json", "--abertos", "abertos", "--data", "2026-12-16", "mdfe/novo-mesma-placa.xml"},
+    const Execucao j = Executa({"xml", "--so-percurso", "--json", "--abertos", "abertos", "--data", "2026-12-16", "mdfe/novo-mesma-placa.xml"},
                                testes);
     for (const char* trecho : {R"("cStat":611,"xMotivo":"Rejeição: Existe MDF-e não encerrado para esta placa, tipo de emitente e UF descarregamento [chMDFe: 43261199999999000191580010000000011000000017][nProt:943260000000001]")",
                                R"("cStat":686,)", R"("cStat":462,)"})
         EXPECT_NE(j.saida.find(trecho), std::string::npos) << trecho;
     EXPECT_LT(j.saida.find(R"("cStat":686,)"), j.saida.find(R"("cStat":462,)"));
     // Ten days earlier the first manifest was open for 26 days: no 686.
-    const Execucao antes = Executa({"xml", "--json", "--abertos", "abertos", "--data", "2026-12-06", "mdfe/novo-mesma-placa.xml"},
+    const Execucao antes = Executa({"xml", "--so-percurso", "--json", "--abertos", "abertos", "--data", "2026-12-06", "mdfe/novo-mesma-placa.xml"},
                                    testes);
     EXPECT_EQ(antes.saida.find(R"("cStat":686,)"), std::string::npos);
-    EXPECT_EQ(Executa({"xml", "mdfe/novo-mesma-placa.xml"}, testes).codigo, 0);
+    EXPECT_EQ(Executa({"xml", "--so-percurso", "mdfe/novo-mesma-placa.xml"}, testes).codigo, 0);
 }
 
 // A folder that lies: a closing whose receipt is another event's closes
@@ -1060,7 +1100,7 @@ TEST_F(PastaTemporaria, PastaQueMenteNaoEncerraNemSomeComLinks)
     const std::string encerramento = le(testes / "abertos/b-encerramento.xml");
     Escreve("novo.xml", troca(le(testes / "mdfe/novo-mesma-placa.xml"), "TST1A23", "TST2B34"));
     Escreve("pasta/b-encerrado.xml", le(testes / "abertos/b-encerrado.xml"));
-    const std::vector<std::string> xml{"xml", "--abertos", "pasta", "--data", "2026-12-16", "novo.xml"};
+    const std::vector<std::string> xml{"xml", "--so-percurso", "--abertos", "pasta", "--data", "2026-12-16", "novo.xml"};
 
     Escreve("pasta/b-encerramento.xml", encerramento);
     Execucao r = Executa(xml, pasta);
