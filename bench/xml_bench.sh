@@ -68,13 +68,15 @@ antes=()
 hyperfine --warmup 1 --runs "$execucoes" --export-json "$build/xml_bench.json" \
     -n cat "cat $pasta/*.xml" \
     -n xmllint "xmllint --noout $pasta/*.xml" \
-    -n trevandor-percurso "$programa xml --json $pasta || [ \$? -eq 1 ]" "${antes[@]}"
+    -n trevandor-percurso "$programa xml --json $pasta || [ \$? -eq 1 ]" \
+    -n "trevandor-percurso --so-percurso" "$programa xml --json --so-percurso $pasta || [ \$? -eq 1 ]" "${antes[@]}"
 # The targets. On a shared machine the speed drifts between hyperfine's
 # blocks of runs, so the ratios come from rounds that run each command once
 # in turn, the median of each command's times over the rounds. The whole
-# document (--documento: schemas and signature, then the rules) is set
+# document (the default: schemas and signature, then the rules) is set
 # against xmllint with the schema, which checks the schema alone, on these
-# files and on as many copies of a manifest signed by xmlsec1.
+# files and on as many copies of a manifest signed by xmlsec1; the route
+# alone (--so-percurso) against xmllint without it.
 assinados=$tmp/assinados
 mkdir -p "$assinados"
 for i in $(seq 1 "$arquivos"); do cp "$raiz/tests/mdfe/assinado-xmlsec1.xml" "$assinados/$i.xml"; done
@@ -97,23 +99,23 @@ def rodadas_de(comandos):
 arquivos = sorted(glob.glob(pasta + "/*.xml"))
 comandos = {"cat": ["cat"] + arquivos, "xmllint": ["xmllint", "--noout"] + arquivos,
             "xmllint --schema": ["xmllint", "--noout", "--schema", esquema] + arquivos,
-            "trevandor-percurso": [programa, "xml", "--json", pasta],
-            "trevandor-percurso --documento": [programa, "xml", "--json", "--documento", pasta]}
+            "trevandor-percurso --so-percurso": [programa, "xml", "--json", "--so-percurso", pasta],
+            "trevandor-percurso": [programa, "xml", "--json", pasta]}
 if antes:
     comandos["antes"] = [antes, "xml", "--json", pasta]
 m = rodadas_de(comandos)
-for nome in [n for n in ("trevandor-percurso", "antes") if n in m]:
+for nome in [n for n in ("trevandor-percurso --so-percurso", "antes") if n in m]:
     print(f"{nome} / xmllint = {m[nome] / m['xmllint']:.3f}; / xmllint --schema = {m[nome] / m['xmllint --schema']:.3f}; "
           f"/ cat = {m[nome] / m['cat']:.3f} (target at most 1)")
 # xmllint validates only a root its schema declares: these are wrapped in
 # mdfeProc, which it refuses at once; the program validates the MDFe inside.
-print(f"trevandor-percurso --documento / xmllint --schema = "
-      f"{m['trevandor-percurso --documento'] / m['xmllint --schema']:.3f} (not comparable: mdfeProc roots)")
+print(f"trevandor-percurso / xmllint --schema = "
+      f"{m['trevandor-percurso'] / m['xmllint --schema']:.3f} (not comparable: mdfeProc roots)")
 arquivos = sorted(glob.glob(assinados + "/*.xml"))
 m = rodadas_de({"xmllint --schema": ["xmllint", "--noout", "--schema", esquema] + arquivos,
-                "trevandor-percurso --documento": [programa, "xml", "--json", "--documento", assinados]})
-print(f"signed: trevandor-percurso --documento / xmllint --schema = "
-      f"{m['trevandor-percurso --documento'] / m['xmllint --schema']:.3f} (target at most 0.75)")
+                "trevandor-percurso": [programa, "xml", "--json", "--data", "2026-12-20", assinados]})
+print(f"signed: trevandor-percurso / xmllint --schema = "
+      f"{m['trevandor-percurso'] / m['xmllint --schema']:.3f} (target at most 0.75)")
 EOP
 
 /usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" \
