@@ -114,7 +114,7 @@ std::optional<TMensagem> NaoComprovado(const TEventoMdfe& e)
     if (e.NProt.empty() || (encerra && (e.DtEnc.empty() || e.CUF.empty() || e.CMun.empty())))
         return TMensagem(std::string("o detalhe do evento (detEvento) não traz ")
                          + (encerra ? "nProt, dtEnc, cUF e cMun" : "nProt") + ", que o leiaute exige");
-    return std::nullopt;
+    return e.ForaDoEsquema;
 }
 
 } // namespace

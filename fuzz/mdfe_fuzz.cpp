@@ -86,7 +86,10 @@ void ConfereCitado(const std::optional<TMunicipioCitado>& citado, const std::str
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const TMdfeJulgado julgado = JulgaMdfe(reinterpret_cast<const char*>(data), size);
+    // The route's rules alone first: what every check below holds to.
+    TOpcoesDoJulgamento soPercurso;
+    soPercurso.Documento = false;
+    const TMdfeJulgado julgado = JulgaMdfe(reinterpret_cast<const char*>(data), size, soPercurso);
     const TLeituraMdfe& lido = julgado.Leitura;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     if (lido.Falha && lido.Falha->Exata.compare(0, 14, "XML malformado") == 0)
@@ -95,11 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // signature's faults come first, each schema's naming its field, and a
     // document they pass is judged as without them.
     {
-        const TMdfeJulgado e = JulgaMdfe(reinterpret_cast<const char*>(data), size, {true});
+        const TMdfeJulgado e = JulgaMdfe(reinterpret_cast<const char*>(data), size);
         Exige(e.Leitura.Falha.has_value() == lido.Falha.has_value());
         bool antesDasRegras = true;
-        std::size_t doEsquema = 0;
+        std::size_t doEsquema = 0, dosCampos = 0;
         for (const TProblema& p : e.Veredito.Problemas) {
+            dosCampos += p.Regra == TRegra::Documento;
             const bool esquema = p.Regra == TRegra::Esquema || p.Regra == TRegra::EsquemaDoModal
             || p.Regra == TRegra::Assinatura || p.Regra == TRegra::Documento;
             Exige(esquema ? antesDasRegras : true);
@@ -113,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Exige(p.Mensagem.Exata.size() < 4096);
             }
         }
+        Exige(dosCampos <= 25); // the rest counted, whatever the document repeats
         if (doEsquema == 0)
             Exige(e.Veredito.Resultado == julgado.Veredito.Resultado
                   && e.Veredito.Problemas.size() == julgado.Veredito.Problemas.size());

@@ -21,6 +21,7 @@ struct TEventoMdfe {
     // says it ended.
     std::string NProt, DtEnc, CUF, CMun;
     std::string Detalhe; // the local name of that group: whose event the body is
+    std::optional<TMensagem> ForaDoEsquema; // that group's first fault against the event's schema
     std::optional<TProtocolo> Retorno;
 };
 

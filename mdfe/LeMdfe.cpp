@@ -2,6 +2,8 @@
 
 #include "mdfe/DocumentoFiscal.h"
 
+#include "esquema/Esquemas.h"
+
 #include "xml/Documento.h"
 
 #include <algorithm>
@@ -205,6 +207,21 @@ bool TLeitor::LeEvento(TNo evento, TEventoMdfe& e)
         ParaCadaFilho(det, [&](TNo grupo) {
             e.Detalhe = std::string(Local(grupo));
             bom = LeCampos(grupo, {{"nProt", &e.NProt}, {"dtEnc", &e.DtEnc}, {"cUF", &e.CUF}, {"cMun", &e.CMun}});
+            // The authority validates the group by its schema before it
+            // registers the event: a registered one that fails it was not
+            // registered as it stands.
+            const TValidacao v = Valida(TEsquema::Evento, grupo);
+            if (!v.Erros.empty()) {
+                const TErroDeEsquema& f = v.Erros.front();
+                TMensagem m("o detalhe do evento (detEvento) não segue o esquema do evento, que a SEFAZ confere antes "
+                            "de registrá-lo (630 \"Rejeição: Falha no Schema XML específico para o evento\"): o campo ");
+                m.Mostrando(f.Caminho, 1000);
+                if (f.Linha > 0)
+                    m += " (linha " + std::to_string(f.Linha) + ")";
+                m += ": ";
+                m.Mostrando(f.Explicacao, 1000);
+                e.ForaDoEsquema = std::move(m);
+            }
             return false;
         });
         if (!bom)

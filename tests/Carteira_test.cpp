@@ -370,6 +370,12 @@ TEST(Carteira, ReciboOuDetalheDeOutroEventoNaoEncerra)
         {"encerramento sem data nem lugar", detalhe,
          "<evEncMDFe><descEvento>Encerramento</descEvento><nProt>943260000000002</nProt></evEncMDFe>",
          "o detalhe do evento (detEvento) não traz nProt, dtEnc, cUF e cMun, que o leiaute exige"},
+        {"encerramento com a data fora do esquema", "<dtEnc>2026-11-22</dtEnc>", "<dtEnc>22/11/2026</dtEnc>",
+         "o detalhe do evento (detEvento) não segue o esquema do evento, que a SEFAZ confere antes de registrá-lo (630 "
+         "\"Rejeição: Falha no Schema XML específico para o evento\"): o campo "
+         "/procEventoMDFe/eventoMDFe/infEvento/detEvento/evEncMDFe/dtEnc (linha 5): o valor \"22/11/2026\" não segue o "
+         "formato que o leiaute exige ((((20(([02468][048])|([13579][26]))-02-29))|(20[0-9][0-9])-((((0[1-9])|(1[0-2]))-((0["
+         "1-9])|(1\\d)|(2[0-8])))|((((0[13578])|(1[02]))-31)|(((0[1,3-9])|(1[0-2]))-(29|30))))))"},
         {"encerramento sem corpo", detalhe, "",
          "o detalhe do evento (detEvento) não é de um encerramento: traz nenhum grupo em vez de evEncMDFe"},
     };
