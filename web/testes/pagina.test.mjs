@@ -245,8 +245,12 @@ test('files dropped on the page, and the CSV export', async () => {
     assert.ok(csv.startsWith('\ufeffarquivo;resultado;resposta;percurso\r\n'));
     const linhas = csv.slice(1).trim().split('\r\n');
     assert.equal(linhas.length, 5);
-    assert.equal(linhas[1], "'=HYPERLINK(1).xml;erro;\"erro: UF desconhecida no documento: \"\"=2+5\"\" em UFIni\";'=2+5 → SC → PR → SP");
-    assert.equal(linhas[3], 'invalido-elo.xml;invalido;A UF (PR) NÃO faz divisa com a próxima UF (RJ) no Percurso.;RS → SC → PR → RJ → MG');
+    assert.equal(linhas[1], "'=HYPERLINK(1).xml;invalido;\"O campo /mdfeProc/MDFe/infMDFe/ide/UFIni (linha 5) não segue o esquema do "
+                            + "MDF-e: o valor \"\"=2+5\"\" não é um dos que o leiaute admite: 'AC', 'AL', 'AM', 'AP', 'BA', 'CE', 'DF', "
+                            + "'ES', 'GO', 'MA', 'MG', 'MS', 'MT', 'PA', 'PB', 'PE', 'PI', 'PR', 'RJ', 'RN', 'RO', 'RR', 'RS', 'SC', "
+                            + "'SE', 'SP', 'TO', 'EX'.\";'=2+5 → SC → PR → SP");
+    assert.equal(linhas[3], 'invalido-elo.xml;invalido;O campo /MDFe/infMDFe/ide/UFIni (linha 4) não segue o esquema do MDF-e: '
+                            + 'o elemento não é esperado aqui: o leiaute espera tpEmis nesta posição.;RS → SC → PR → RJ → MG');
     assert.equal(linhas[4], 'valido-mdfeProc.xml;valido;O Percurso informado é VÁLIDO !;RS → SC → PR → SP');
     assert.deepEqual(erros, []);
     await contexto.close();
@@ -274,7 +278,7 @@ test('an unreadable entry is a row, and a new batch replaces the one running', a
     await pagina.setInputFiles('#escolhe-arquivos', [path.join(FIXTURES, 'aereo.xml')]);
     await pagina.waitForSelector('body[data-verificados="1"]', { timeout: ESPERA });
     assert.deepEqual(await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent)), ['aereo.xml']);
-    assert.equal(await pagina.textContent('#contagem'), '1 documento(s): 0 válido(s), 0 inválido(s), 1 não verificado(s), 0 erro(s)');
+    assert.equal(await pagina.textContent('#contagem'), '1 documento(s): 0 válido(s), 1 inválido(s), 0 não verificado(s), 0 erro(s)');
     assert.deepEqual(erros, []);
     await contexto.close();
 });
