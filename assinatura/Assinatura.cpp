@@ -27,6 +27,7 @@ constexpr const char* k291 = "Rejeição: Certificado Assinatura Data Validade";
 constexpr const char* k292 = "Rejeição: Certificado Assinatura sem CNPJ / CPF";
 constexpr const char* k213 = "Rejeição: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
 constexpr const char* k202 = "Rejeição: CPF do Emitente difere do CPF do Certificado Digital";
+constexpr const char* k496 = "Rejeição: Assinatura do QR-Code difere do calculado";
 
 const xmlNode* Filho(const xmlNode* pai, const char* uri, std::string_view nome)
 {
@@ -219,6 +220,29 @@ TVerificacaoDaAssinatura VerificaAssinatura(const xmlNode* mdfe, std::string_vie
             != 0)
         falha(297, k297, TMensagem("A assinatura (SignatureValue) não confere com a chave do certificado em KeyInfo: "
                                    "SignedInfo mudou depois de assinado, ou foi assinado com outra chave."));
+    // In contingency the QR Code carries the access key signed with the
+    // same certificate (RSA with SHA-1, as the emitters' libraries compute
+    // it; the authority's own statement of it was not read).
+    const xmlNode* qr = Filho(Filho(mdfe, kMdfe, "infMDFeSupl"), kMdfe, "qrCodMDFe");
+    const xmlNode* ide = Filho(inf, kMdfe, "ide");
+    const xmlNode* tpEmis = Filho(ide, kMdfe, "tpEmis");
+    if (qr && tpEmis && TextoDoElemento(tpEmis) == "2" && id.size() == 48) {
+        const std::string url = TextoInteiro(qr);
+        const std::size_t i = url.size() <= 1000 ? url.find("&sign=") : std::string::npos; // longer: the schema's to say
+        if (i != std::string::npos) {
+            const std::string chave = id.substr(4);
+            unsigned char hashDaChave[20];
+            mbedtls_sha1_ret(reinterpret_cast<const unsigned char*>(chave.data()), chave.size(), hashDaChave);
+            const std::optional<std::vector<unsigned char>> sign = DeBase64(url.substr(i + 6));
+            if (!sign
+                || mbedtls_pk_verify(&c.Crt.pk, MBEDTLS_MD_SHA1, hashDaChave, sizeof hashDaChave, sign->data(),
+                                     sign->size())
+                    != 0)
+                falha(496, k496, TMensagem("A assinatura da chave no QR Code (sign) não confere com o certificado que "
+                                           "assinou o MDF-e."),
+                      true);
+        }
+    }
     // Valid when the manifest was issued.
     if (const std::optional<TDataHora> emissao = LeDataHora(dhEmi)) {
         if (emissao->Instante < Segundos(c.Crt.valid_from) || emissao->Instante > Segundos(c.Crt.valid_to)) {

@@ -80,7 +80,9 @@ std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe)
                   "Falta o QR Code do MDF-e (infMDFeSupl/qrCodMDFe), que o sistema emissor escreve antes de assinar.");
         return f;
     }
-    const std::string url = TextoDoElemento(qr);
+    const std::string url = TextoInteiro(qr);
+    if (url.size() > 1000)
+        return f; // past the layout's length: the schema's to say
     const std::string endereco = url.substr(0, url.find('?'));
     if (!IguaisSemCaixa(endereco, kEnderecoDoQrCode))
         // The address is read from examples, not from the authority's table.

@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeAssinatura{"ReferenciaAOutroId", kCnpj, "#MDFe0", "99999999000191", "", kDhEmi, {298}, true}),
     [](const testing::TestParamInfo<CasoDeAssinatura>& i) { return std::string(i.param.nome); });
 
+// In contingency the QR Code carries the key signed by the same key: the
+// right value passes, any other is 496.
+TEST(Assinatura, ChaveAssinadaNoQrCode)
+{
+    teste::TChave chave(kCnpj);
+    const std::string k = "43261299999999000191580010000000011000000010";
+    unsigned char hash[20], rsa[128];
+    mbedtls_sha1_ret(reinterpret_cast<const unsigned char*>(k.data()), k.size(), hash);
+    std::size_t n = 0;
+    ASSERT_EQ(mbedtls_pk_sign(&chave.Pk, MBEDTLS_MD_SHA1, hash, sizeof hash, rsa, &n, teste::Aleatorio, &chave.Estado), 0);
+    const auto comSign = [&](const std::string& sign) {
+        std::string xml = ModeloCom("<tpEmis>1<", "<tpEmis>2<");
+        xml.replace(xml.find("tpAmb=2<"), 8, "tpAmb=2&amp;sign=" + sign + "<");
+        return Codigos(Verifica(teste::Assina(xml, chave)));
+    };
+    EXPECT_EQ(comSign(teste::Base64(rsa, n)), std::vector<int>{});
+    rsa[0] ^= 1;
+    EXPECT_EQ(comSign(teste::Base64(rsa, n)), std::vector<int>{496});
+}
+
 TEST(Assinatura, ValorOuCertificadoAdulterados)
 {
     teste::TChave chave(kCnpj);
