@@ -140,6 +140,35 @@ struct TCertificado {
     TCertificado& operator=(const TCertificado&) = delete;
 };
 
+// The certificate of that base64 text, or none when it is not one. A
+// folder is mostly signed by one certificate: each thread keeps the last one
+// read, with what its key computes once for every verification. Not on
+// Windows, where a library's thread-local objects may be destroyed after
+// the library is gone; there `proprio` holds each one read.
+TCertificado* CertificadoDe(const std::string& texto, std::unique_ptr<TCertificado>& proprio)
+{
+    const auto le = [&texto]() -> std::unique_ptr<TCertificado> {
+        auto c = std::make_unique<TCertificado>();
+        const std::optional<std::vector<unsigned char>> der = DeBase64(texto);
+        if (!der || mbedtls_x509_crt_parse_der(&c->Crt, der->data(), der->size()) != 0)
+            return nullptr;
+        return c;
+    };
+#ifdef _WIN32
+    proprio = le();
+    return proprio.get();
+#else
+    (void)proprio;
+    thread_local std::string ultimoTexto;
+    thread_local std::unique_ptr<TCertificado> ultimo;
+    if (!ultimo || texto != ultimoTexto) {
+        ultimo = le();
+        ultimoTexto = ultimo ? texto : std::string();
+    }
+    return ultimo.get();
+#endif
+}
+
 } // namespace
 
 std::string FormaCanonica(const xmlNode* elemento, const xmlNode* fora)
@@ -203,13 +232,14 @@ TVerificacaoDaAssinatura VerificaAssinatura(const xmlNode* mdfe, std::string_vie
         falha(297, k297, std::move(m));
     }
     // The signature over SignedInfo, with the certificate's key.
-    TCertificado c;
-    const std::optional<std::vector<unsigned char>> der = DeBase64(TextoInteiro(certificado));
-    if (!der || mbedtls_x509_crt_parse_der(&c.Crt, der->data(), der->size()) != 0) {
+    std::unique_ptr<TCertificado> proprio;
+    TCertificado* lido = CertificadoDe(SemEspacos(TextoInteiro(certificado)), proprio);
+    if (!lido) {
         falha(290, k290, TMensagem("O certificado em KeyInfo (X509Certificate) não pôde ser lido: não é um "
                                    "certificado X.509 em base64."));
         return v;
     }
+    TCertificado& c = *lido;
     const std::string assinadoCanonico = FormaCanonica(assinado);
     unsigned char hashAssinado[20];
     mbedtls_sha1_ret(reinterpret_cast<const unsigned char*>(assinadoCanonico.data()), assinadoCanonico.size(),

@@ -7,9 +7,12 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,51 @@ void AvaliaSobreLeitura(benchmark::State& state)
     state.counters["razao"] = razoes[razoes.size() / 2];
 }
 BENCHMARK(AvaliaSobreLeitura);
+
+// A whole signed manifest (the test's, signed by xmlsec1), judged as by
+// default (schemas, signature, every rule, the route), beside what xmllint
+// --schema does for each file: parse it and validate it against the
+// manifest's schema, compiled once. The counter is the median ratio.
+std::string Assinado()
+{
+    std::ifstream f(TREVANDOR_ASSINADO, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void AvaliaAssinadoSobreXmllintSchema(benchmark::State& state)
+{
+    using Relogio = std::chrono::steady_clock;
+    const std::string doc = Assinado();
+    xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(TREVANDOR_ESQUEMA);
+    xmlSchemaPtr esquema = xmlSchemaParse(p);
+    xmlSchemaFreeParserCtxt(p);
+    if (!esquema || doc.empty()) {
+        state.SkipWithError("schema or signed manifest not found");
+        return;
+    }
+    constexpr int kLote = 50;
+    std::vector<char> saida(65536);
+    std::vector<double> razoes;
+    for (auto _ : state) {
+        const auto t0 = Relogio::now();
+        for (int i = 0; i < kLote; ++i) {
+            xmlDocPtr d = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr, 0);
+            xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+            benchmark::DoNotOptimize(xmlSchemaValidateDoc(v, d));
+            xmlSchemaFreeValidCtxt(v);
+            xmlFreeDoc(d);
+        }
+        const auto t1 = Relogio::now();
+        for (int i = 0; i < kLote; ++i)
+            benchmark::DoNotOptimize(trv_avalia_mdfe(doc.data(), doc.size(), saida.data(), saida.size()));
+        const auto t2 = Relogio::now();
+        razoes.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    }
+    xmlSchemaFree(esquema);
+    std::nth_element(razoes.begin(), razoes.begin() + static_cast<std::ptrdiff_t>(razoes.size() / 2), razoes.end());
+    state.counters["razao"] = razoes[razoes.size() / 2]; // target: at most 1.5
+}
+BENCHMARK(AvaliaAssinadoSobreXmllintSchema);
 
 void VerificaPercursoMaisLongo(benchmark::State& state)
 {
