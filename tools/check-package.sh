@@ -58,8 +58,9 @@ bash tests/smoke.sh "$tmp/usr/bin/trevandor" window/images/mapa.bmp
 
 # The library and its development files.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+versao=$(sed -n 's/^project(Trevandor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 conteudo=$(dpkg-deb -c "$biblioteca" | awk '{print $6}')
-for f in "./usr/lib/$multiarch/libtrevandor-percurso.so.1" "./usr/lib/$multiarch/libtrevandor-percurso.so.1.4.0"; do
+for f in "./usr/lib/$multiarch/libtrevandor-percurso.so.1" "./usr/lib/$multiarch/libtrevandor-percurso.so.$versao"; do
     grep -qx "$f" <<<"$conteudo" || falha "$biblioteca lacks $f"
 done
 if grep -q "include/\|\.pc$\|cmake/" <<<"$conteudo"; then falha "$biblioteca holds development files"; fi

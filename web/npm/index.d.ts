@@ -106,7 +106,7 @@ export interface MunicipioNaoAchado {
 }
 
 export interface Trevandor {
-    /** "1.4.0" */
+    /** "1.5.0" */
     versao: string;
     /** The 27 units in catalog order, with their points on the window's map. */
     unidades: Array<{ sigla: string; x: number; y: number }>;

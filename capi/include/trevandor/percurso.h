@@ -22,7 +22,7 @@
 #define TRV_VERSAO_MAIOR 1
 #define TRV_VERSAO_MENOR 4
 #define TRV_VERSAO_REVISAO 0
-#define TRV_VERSAO "1.4.0"
+#define TRV_VERSAO "1.5.0"
 
 /* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
    elsewhere the platform's C convention. */
@@ -104,11 +104,14 @@ TRV_API int TRV_CHAMADA trv_sugere(const char *ini, const char *fim, char *out, 
 /*
  * One MDF-e XML document of `len` bytes, judged as `trevandor-percurso xml
  * --json` judges a file, answered with the same JSON object (without
- * "arquivo"): route, layout of the route, loading and unloading
- * municipalities; since 1.2, a notice in "avisos" for a valid route that
- * crosses a border with no road or only by barge. Malformed or empty input
- * is an answer ("resultado":"erro"), not a negative code. Same return
- * convention as trv_sugere.
+ * "arquivo"): since 1.5, first the whole document as the authority reads
+ * it (its schemas, its signature, its own fields, the road modal's rules,
+ * the QR Code; no clock is read, so the rules of dates judge only the
+ * related keys' age, from dhEmi), then the route, layout of the route,
+ * loading and unloading municipalities; since 1.2, a notice in "avisos"
+ * for a valid route that crosses a border with no road or only by barge.
+ * Malformed or empty input is an answer ("resultado":"erro"), not a
+ * negative code. Same return convention as trv_sugere.
  */
 TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void *bytes, size_t len, char *out, size_t cap);
 
@@ -146,7 +149,7 @@ TRV_API int TRV_CHAMADA trv_municipio(const char *codigo, char *out, size_t cap)
 TRV_API int TRV_CHAMADA trv_monta(const char *const *carregamento, size_t nc, const char *const *descarregamento,
                                   size_t nd, char *out, size_t cap);
 
-/* The library's version, "1.4.0"; static, never to be freed. */
+/* The library's version, "1.5.0"; static, never to be freed. */
 TRV_API const char *TRV_CHAMADA trv_versao(void);
 
 #ifdef __cplusplus
