@@ -77,9 +77,51 @@ hyperfine --warmup 1 --runs "$execucoes" --export-json "$build/xml_bench.json" \
 # against xmllint with the schema, which checks the schema alone, on these
 # files and on as many copies of a manifest signed by xmlsec1; the route
 # alone (--so-percurso) against xmllint without it.
+# The signed ones: whole road drafts of the same routes (some links
+# broken), 20 to 40 NF-e each, every key with its digit, then each signed
+# with one throwaway 2048-bit key (bench/assina_pasta), as one emitter's
+# folder is: 4 to 6 KB each.
 assinados=$tmp/assinados
 mkdir -p "$assinados"
-for i in $(seq 1 "$arquivos"); do cp "$raiz/tests/mdfe/assinado-xmlsec1.xml" "$assinados/$i.xml"; done
+awk -v n="$arquivos" -v pasta="$assinados" 'function dv(s,   soma, peso, i, r) {
+        soma = 0; peso = 2
+        for (i = length(s); i >= 1; i--) { soma += substr(s, i, 1) * peso; peso = peso == 9 ? 2 : peso + 1 }
+        r = soma % 11; return r < 2 ? 0 : 11 - r
+    }
+    BEGIN { srand(20261218)
+    split("AC 1200401 AL 2704302 AM 1302603 AP 1600303 BA 2927408 CE 2304400 DF 5300108 ES 3205309 GO 5208707 MA 2111300 MG 3106200 MS 5002704 MT 5103403 PA 1501402 PB 2507507 PE 2611606 PI 2211001 PR 4106902 RJ 3304557 RN 2408102 RO 1100205 RR 1400100 RS 4314902 SC 4205407 SE 2800308 SP 3550308 TO 1721000", c, " ")
+    for (i = 1; i in c; i += 2) capital[c[i]] = c[i + 1]
+}
+{ rota[NR] = $0 }
+END {
+    for (i = 0; i < n; i++) {
+        split(rota[1 + int(rand() * NR)], u, " ")
+        ini = u[1]; fim = u[2]; k = 0
+        for (j = 3; j in u; j++) per[++k] = u[j]
+        if (rand() < 0.15 && k > 1) per[1] = per[k]   # a broken link
+        base = sprintf("43261299999999000191580010%08d1%08d", i + 1, i + 1)
+        chave = base dv(base)
+        arq = sprintf("%s/%06d.xml", pasta, i)
+        printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe versao=\"3.00\" Id=\"MDFe%s\">\n", chave > arq
+        printf "<ide><cUF>43</cUF><tpAmb>2</tpAmb><tpEmit>2</tpEmit><mod>58</mod><serie>1</serie><nMDF>%d</nMDF><cMDF>%08d</cMDF><cDV>%s</cDV><modal>1</modal><dhEmi>2026-12-15T08:00:00-03:00</dhEmi><tpEmis>1</tpEmis><procEmi>0</procEmi><verProc>bench</verProc><UFIni>%s</UFIni><UFFim>%s</UFFim>\n", i + 1, i + 1, substr(chave, 44), ini, fim > arq
+        printf "<infMunCarrega><cMunCarrega>%s</cMunCarrega><xMunCarrega>MUNICIPIO DE CARGA</xMunCarrega></infMunCarrega>\n", capital[ini] > arq
+        for (j = 1; j <= k; j++) printf "<infPercurso><UFPer>%s</UFPer></infPercurso>", per[j] > arq
+        printf "</ide>\n<emit><CNPJ>99999999000191</CNPJ><IE>0960000001</IE><xNome>EMITENTE FICTICIO</xNome><enderEmit><xLgr>RUA A</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>4314902</cMun><xMun>PORTO ALEGRE</xMun><UF>RS</UF></enderEmit></emit>\n" > arq
+        printf "<infModal versaoModal=\"3.00\"><rodo><infANTT><RNTRC>00000000</RNTRC></infANTT><veicTracao><placa>AAA0A00</placa><tara>10000</tara><condutor><xNome>CONDUTOR FICTICIO</xNome><CPF>00000000191</CPF></condutor><tpRod>02</tpRod><tpCar>02</tpCar><UF>RS</UF></veicTracao></rodo></infModal>\n" > arq
+        printf "<infDoc><infMunDescarga><cMunDescarga>%s</cMunDescarga><xMunDescarga>MUNICIPIO DE DESCARGA</xMunDescarga>\n", capital[fim] > arq
+        notas = 20 + int(rand() * 21)
+        for (j = 1; j <= notas; j++) {
+            base = sprintf("432612999999990001915500100%07d1%08d", j, i + 1)
+            printf "<infNFe><chNFe>%s%s</chNFe></infNFe>\n", base, dv(base) > arq
+        }
+        printf "</infMunDescarga></infDoc>\n<tot><qNFe>%d</qNFe><vCarga>1000.00</vCarga><cUnid>01</cUnid><qCarga>100.0000</qCarga></tot>\n", notas > arq
+        printf "<infRespTec><CNPJ>77777777000191</CNPJ><xContato>CONTATO FICTICIO</xContato><email>contato@exemplo.invalid</email><fone>5130000000</fone></infRespTec></infMDFe>\n" > arq
+        printf "<infMDFeSupl><qrCodMDFe>https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=%s&amp;tpAmb=2</qrCodMDFe></infMDFeSupl></MDFe>\n", chave > arq
+        close(arq)
+    }
+}' "$tmp/rotas"
+"$build/bench/assina_pasta" "$assinados"
+echo "signed: $(ls "$assinados" | wc -l) files, $(du -sh --apparent-size "$assinados" | cut -f1) in all"
 python3 - "$execucoes" "$pasta" "$programa" "${ANTES:-}" "$raiz/esquemas/PL_MDFe_300b_NT012025_1.03/mdfe_v3.00.xsd" \
     "$assinados" <<'EOP'
 import glob, statistics, subprocess, sys, time
@@ -116,7 +158,11 @@ m = rodadas_de({"xmllint --schema": ["xmllint", "--noout", "--schema", esquema] 
                 "trevandor-percurso": [programa, "xml", "--json", "--data", "2026-12-20", assinados]})
 print(f"signed: trevandor-percurso / xmllint --schema = "
       f"{m['trevandor-percurso'] / m['xmllint --schema']:.3f} (target at most 0.75)")
+print(f"signed: xmllint --schema per document: {m['xmllint --schema'] / len(arquivos) * 1e6:.1f} us")
 EOP
+# The C interface on one thread, the documents already in memory: its time
+# per document against xmllint --schema's (target: at most 1.5 times).
+"$build/bench/avalia_pasta" "$assinados"
 
 /usr/bin/time -f "trevandor-percurso peak memory: %M KiB" "$programa" xml --json "$pasta" >/dev/null 2>"$tmp/tempo" \
     || [ $? -eq 1 ] || { cat "$tmp/tempo"; exit 1; }

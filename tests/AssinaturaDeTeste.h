@@ -54,11 +54,12 @@ struct TChave {
     unsigned long long Estado = 0x9E3779B97F4A7C15ULL;
 
     // `alternativo` empty for a certificate that names no holder.
-    explicit TChave(const std::string& alternativo, const char* de = "20260101000000", const char* ate = "20271231235959")
+    explicit TChave(const std::string& alternativo, const char* de = "20260101000000", const char* ate = "20271231235959",
+                    unsigned bits = 1024)
     {
         mbedtls_pk_init(&Pk);
         if (mbedtls_pk_setup(&Pk, mbedtls_pk_info_from_type(MBEDTLS_PK_RSA)) != 0
-            || mbedtls_rsa_gen_key(mbedtls_pk_rsa(Pk), Aleatorio, &Estado, 1024, 65537) != 0)
+            || mbedtls_rsa_gen_key(mbedtls_pk_rsa(Pk), Aleatorio, &Estado, bits, 65537) != 0)
             throw std::runtime_error("chave de teste");
         mbedtls_x509write_cert c;
         mbedtls_x509write_crt_init(&c);

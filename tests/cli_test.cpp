@@ -793,6 +793,35 @@ TEST_F(PastaTemporaria, DocumentoHostilDaRespostaPequena)
     EXPECT_EQ(d.codigo, 1);
 }
 
+// The signature's and the parser's hostile bytes: a certificate of 12 MiB of
+// noise is unreadable (290) and quoted nowhere; nesting past the parser's
+// depth is malformed where it passes it, however deep it goes.
+TEST_F(PastaTemporaria, CertificadoEProfundidadeHostis)
+{
+    std::ifstream f(fs::path(FIXTURES_DIR) / "assinado-xmlsec1.xml", std::ios::binary);
+    std::string assinado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::size_t c = assinado.find("<X509Certificate>") + 17;
+    std::string ruido(12u * 1024 * 1024, 'A');
+    for (std::size_t i = 0; i < ruido.size(); i += 7)
+        ruido[i] = "+/9zQ"[i % 5];
+    Escreve("certificado.xml", assinado.replace(c, assinado.find("</X509Certificate>") - c, ruido));
+    const Execucao r = Executa({"xml", "--json", "--data", "2026-12-20", "certificado.xml"}, pasta);
+    EXPECT_LT(r.saida.size(), 8192u);
+    EXPECT_NE(r.saida.find("\"cStat\":290,"), std::string::npos) << r.saida.substr(0, 600);
+    EXPECT_EQ(r.codigo, 1);
+    std::string fundo = ModeloMdfe();
+    std::string abre, fecha;
+    for (int i = 0; i < 100000; ++i) {
+        abre += "<x>";
+        fecha += "</x>";
+    }
+    Escreve("fundo.xml", fundo.replace(fundo.find("<ide>"), 5, "<ide>" + abre + fecha));
+    const Execucao p = Executa({"xml", "fundo.xml"}, pasta);
+    EXPECT_EQ(p.saida.rfind("fundo.xml: erro: XML malformado na linha 3, coluna ", 0), 0u) << p.saida;
+    EXPECT_LT(p.saida.size(), 1024u);
+    EXPECT_EQ(p.codigo, 2);
+}
+
 // One rule broken a hundred thousand times, in a document the schema
 // passes: the answer lists the first problems and counts the rest.
 TEST_F(PastaTemporaria, RegraQuebradaAosMilharesDaRespostaPequena)

@@ -67,8 +67,11 @@ absoluta="Z:${tmp//\//\\}\\$pasta"
 (cd "$tmp" && "$nativo" xml "$pasta" >"$tmp/linux.txt" 2>/dev/null) || true
 (cd / && wine "$exe" xml "$absoluta" 2>/dev/null | tr -d '\r' |
     while IFS= read -r linha; do
+        # Only the path's separators: a message may quote a backslash (the
+        # schema's pattern 3\.00).
         resto=${linha#"$absoluta\\"}
-        printf '%s\n' "$pasta/${resto//\\//}"
+        caminho=${resto%%: *}
+        printf '%s\n' "$pasta/${caminho//\\//}${resto#"$caminho"}"
     done >"$tmp/windows.txt") || true
 confere "xml \"$absoluta\""
 
