@@ -31,16 +31,20 @@ done >"$tmp/rotas"
 # Each trip loads in the capital of its first unit and unloads in that of
 # its last, so that the towns agree with the units and the road estimate
 # between them runs, as it does for real documents.
-awk -v n="$arquivos" -v pasta="$pasta" 'BEGIN { srand(20261215)
-    split("AC 1200401 AL 2704302 AM 1302603 AP 1600303 BA 2927408 CE 2304400 DF 5300108 ES 3205309 GO 5208707 MA 2111300 MG 3106200 MS 5002704 MT 5103403 PA 1501402 PB 2507507 PE 2611606 PI 2211001 PR 4106902 RJ 3304557 RN 2408102 RO 1100205 RR 1400100 RS 4314902 SC 4205407 SE 2800308 SP 3550308 TO 1721000 EX 9999999", c, " ")
-    for (i = 1; i in c; i += 2) capital[c[i]] = c[i + 1]
-}
+capitais="AC 1200401 AL 2704302 AM 1302603 AP 1600303 BA 2927408 CE 2304400 DF 5300108 ES 3205309 GO 5208707 MA 2111300 MG 3106200 MS 5002704 MT 5103403 PA 1501402 PB 2507507 PE 2611606 PI 2211001 PR 4106902 RJ 3304557 RN 2408102 RO 1100205 RR 1400100 RS 4314902 SC 4205407 SE 2800308 SP 3550308 TO 1721000 EX 9999999"
+# What both generators share: the capitals' codes, a route drawn per file.
+sorteio='BEGIN { split(capitais, c, " "); for (i = 1; i in c; i += 2) capital[c[i]] = c[i + 1] }
 { rota[NR] = $0 }
+function sorteia(   j) {
+    split(rota[1 + int(rand() * NR)], u, " ")
+    ini = u[1]; fim = u[2]; k = 0
+    for (j = 3; j in u; j++) per[++k] = u[j]
+}'
+awk -v n="$arquivos" -v pasta="$pasta" -v capitais="$capitais" "$sorteio"'
+BEGIN { srand(20261215) }
 END {
     for (i = 0; i < n; i++) {
-        split(rota[1 + int(rand() * NR)], u, " ")
-        ini = u[1]; fim = u[2]; k = 0
-        for (j = 3; j in u; j++) per[++k] = u[j]
+        sorteia()
         modal = "1"; r = rand()
         if (r < 0.10) modal = "2"
         else if (r < 0.15) fim = "EX"
@@ -83,21 +87,16 @@ hyperfine --warmup 1 --runs "$execucoes" --export-json "$build/xml_bench.json" \
 # folder is: 4 to 6 KB each.
 assinados=$tmp/assinados
 mkdir -p "$assinados"
-awk -v n="$arquivos" -v pasta="$assinados" 'function dv(s,   soma, peso, i, r) {
-        soma = 0; peso = 2
-        for (i = length(s); i >= 1; i--) { soma += substr(s, i, 1) * peso; peso = peso == 9 ? 2 : peso + 1 }
-        r = soma % 11; return r < 2 ? 0 : 11 - r
-    }
-    BEGIN { srand(20261218)
-    split("AC 1200401 AL 2704302 AM 1302603 AP 1600303 BA 2927408 CE 2304400 DF 5300108 ES 3205309 GO 5208707 MA 2111300 MG 3106200 MS 5002704 MT 5103403 PA 1501402 PB 2507507 PE 2611606 PI 2211001 PR 4106902 RJ 3304557 RN 2408102 RO 1100205 RR 1400100 RS 4314902 SC 4205407 SE 2800308 SP 3550308 TO 1721000", c, " ")
-    for (i = 1; i in c; i += 2) capital[c[i]] = c[i + 1]
+awk -v n="$arquivos" -v pasta="$assinados" -v capitais="$capitais" "$sorteio"'
+function dv(s,   soma, peso, i, r) {
+    soma = 0; peso = 2
+    for (i = length(s); i >= 1; i--) { soma += substr(s, i, 1) * peso; peso = peso == 9 ? 2 : peso + 1 }
+    r = soma % 11; return r < 2 ? 0 : 11 - r
 }
-{ rota[NR] = $0 }
+BEGIN { srand(20261218) }
 END {
     for (i = 0; i < n; i++) {
-        split(rota[1 + int(rand() * NR)], u, " ")
-        ini = u[1]; fim = u[2]; k = 0
-        for (j = 3; j in u; j++) per[++k] = u[j]
+        sorteia()
         if (rand() < 0.15 && k > 1) per[1] = per[k]   # a broken link
         base = sprintf("43261299999999000191580010%08d1%08d", i + 1, i + 1)
         chave = base dv(base)

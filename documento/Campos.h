@@ -3,6 +3,7 @@
 // What the rules of a manifest's fields share: its children by name, their
 // texts, and the check digits of a CNPJ or a CPF.
 
+#include "trip/Mensagem.h"
 #include "xml/Documento.h"
 
 #include <algorithm>
@@ -112,6 +113,14 @@ inline std::string Pessoa(const xmlNode* grupo)
 {
     const std::string cnpj = Texto(grupo, "CNPJ");
     return cnpj.empty() ? Texto(grupo, "CPF") : cnpj;
+}
+
+// A value quoted in a sentence, cut as every quote from a document is.
+inline std::string Citado(const std::string& t)
+{
+    TMensagem m;
+    m.Citando(Limitado(t));
+    return m.Exata;
 }
 
 inline bool PessoaValida(const std::string& p)

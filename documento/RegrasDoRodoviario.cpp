@@ -16,13 +16,6 @@ const long long kComLotacao = DiasDesde1970(2020, 7, 6);
 const long long kComCargaLotacao = DiasDesde1970(2025, 10, 6); // NT 2025.001
 const long long kComCiot = DiasDesde1970(2026, 11, 23);        // NT 2026.001
 
-std::string Citado(const std::string& t)
-{
-    TMensagem m;
-    m.Citando(Limitado(t));
-    return m.Exata;
-}
-
 } // namespace
 
 std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe)

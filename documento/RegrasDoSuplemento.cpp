@@ -39,13 +39,6 @@ std::optional<std::string> Parametro(const std::string& url, const std::string& 
     return std::nullopt;
 }
 
-std::string Citado(const std::string& t)
-{
-    TMensagem m;
-    m.Citando(Limitado(t));
-    return m.Exata;
-}
-
 } // namespace
 
 std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe)
