@@ -125,22 +125,43 @@ std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe)
               "O veículo de tração é de outro (prop), e nenhum contratante (infContratante) é o emitente, "
                   + Citado(emitente) + ".",
               {}, true);
+    // 454, 457 and 458 are read from the authority's words alone, and only
+    // where they agree with 743-745, whose rules are known: the authority
+    // may answer either code.
     if (!tpTransp.empty()) {
-        if (!prop)
+        if (!prop) {
             falha(745, "Rejeição: O tipo de transportador não ser informado quando não estiver informado proprietário do "
                        "veículo de tração",
                   "O tipo de transportador (tpTransp " + Citado(tpTransp)
                       + ") só é informado quando o veículo de tração é de outro (prop).");
-        else if (!Texto(prop, "CPF").empty() && tpTransp != "2")
+            if (tpEmit == "2")
+                falha(458, "Rejeição: Tipo de Transportador não deve ser informado para Emitente de Carga Própria "
+                           "proprietário do veículo",
+                      "Na carga própria (tpEmit 2) em veículo do próprio emitente (sem prop), o tipo de transportador "
+                      "(tpTransp " + Citado(tpTransp) + ") não se informa: a SEFAZ pode responder 458 ou 745.",
+                      {}, true);
+        } else if (!Texto(prop, "CPF").empty() && tpTransp != "2") {
             falha(743, "Rejeição: O tipo de transportador deve ser TAC quando informado CPF do proprietário do veículo "
                        "de tração",
                   "O proprietário do veículo de tração tem CPF, e o tipo de transportador (tpTransp) é " + Citado(tpTransp)
                       + ", não 2 (TAC).");
-        else if (!Texto(prop, "CNPJ").empty() && tpTransp != "1" && tpTransp != "3")
+            if (tpEmit == "2" && dono != emitente)
+                falha(454, "Rejeição: Tipo de Transportador para Carga Própria e Proprietário do veículo diferente do "
+                           "emitente deve ser TAC",
+                      "Na carga própria (tpEmit 2) em veículo de outro, de CPF, o tipo de transportador (tpTransp "
+                          + Citado(tpTransp) + ") deve ser 2 (TAC): a SEFAZ pode responder 454 ou 743.",
+                      {}, true);
+        } else if (!Texto(prop, "CNPJ").empty() && tpTransp != "1" && tpTransp != "3") {
             falha(744, "Rejeição: O tipo de transportador deve ser ETC ou CTE quando informado CNPJ do proprietário do "
                        "veículo de tração",
                   "O proprietário do veículo de tração tem CNPJ, e o tipo de transportador (tpTransp) é " + Citado(tpTransp)
                       + ", não 1 (ETC) nem 3 (CTC).");
+            if (tpTransp == "2")
+                falha(457, "Rejeição: Tipo de Transportador deve ser diferente de TAC",
+                      "O proprietário do veículo de tração tem CNPJ: o tipo de transportador (tpTransp) não é 2 (TAC); a "
+                      "SEFAZ pode responder 457 ou 744.",
+                      {}, true);
+        }
     }
 
     // The cargo's insurance, for a carrier.

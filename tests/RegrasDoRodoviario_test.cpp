@@ -135,6 +135,7 @@ const std::string kPropCpf = "<prop><CPF>12345678909</CPF><RNTRC>00000001</RNTRC
 const std::string kPropCnpj = "<prop><CNPJ>77777777000191</CNPJ><RNTRC>00000001</RNTRC><xNome>DONA FICTICIA</xNome>"
                               "<IE>1</IE><UF>RS</UF><tpProp>2</tpProp></prop>";
 const std::string kDepoisDaTara = "<tara>10000</tara>";
+const std::string kCiot = "<infCIOT><CIOT>000000000001</CIOT><CNPJ>99999999000191</CNPJ></infCIOT>";
 const std::string kOutroCte = "<infCTe><chCTe>43261299999999000191570010000000021000000014</chCTe></infCTe>";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,11 +206,35 @@ INSTANTIATE_TEST_SUITE_P(
              "O proprietário do veículo de tração tem CPF, e o tipo de transportador (tpTransp) é \"1\", não 2 (TAC)."},
         Caso{"DonoComCnpjTac", true,
              {{kDepoisDaTara, kDepoisDaTara + kPropCnpj}, {"<tpEmis>", "<tpTransp>2</tpTransp><tpEmis>"}},
-             {744},
-             "Rejeição: O tipo de transportador deve ser ETC ou CTE quando informado CNPJ do proprietário do veículo de "
-             "tração",
-             "O proprietário do veículo de tração tem CNPJ, e o tipo de transportador (tpTransp) é \"2\", não 1 (ETC) nem 3 "
-             "(CTC)."},
+             {744, 457}, "Rejeição: Tipo de Transportador deve ser diferente de TAC",
+             "O proprietário do veículo de tração tem CNPJ: o tipo de transportador (tpTransp) não é 2 (TAC); a SEFAZ pode "
+             "responder 457 ou 744.",
+             "", true},
+        // Own cargo carried for others (tpTransp given), with what that asks.
+        Caso{"CargaPropriaDonoComCpfNaoTac", false,
+             {{kDepoisDaTara, kDepoisDaTara + kPropCpf}, {"<tpEmis>", "<tpTransp>1</tpTransp><tpEmis>"},
+              {"</RNTRC></infANTT>", "</RNTRC>" + kCiot + kPagamento + "</infANTT>"},
+              {"</infDoc>\n", "</infDoc>\n" + kProduto}},
+             {743, 454},
+             "Rejeição: Tipo de Transportador para Carga Própria e Proprietário do veículo diferente do emitente deve ser "
+             "TAC",
+             "Na carga própria (tpEmit 2) em veículo de outro, de CPF, o tipo de transportador (tpTransp \"1\") deve ser 2 "
+             "(TAC): a SEFAZ pode responder 454 ou 743.",
+             "", true},
+        Caso{"CargaPropriaSemDonoComTipo", false,
+             {{"<tpEmis>", "<tpTransp>1</tpTransp><tpEmis>"},
+              {"</RNTRC></infANTT>", "</RNTRC>" + kCiot + kPagamento + "</infANTT>"},
+              {"</infDoc>\n", "</infDoc>\n" + kProduto}},
+             {745, 458},
+             "Rejeição: Tipo de Transportador não deve ser informado para Emitente de Carga Própria proprietário do veículo",
+             "Na carga própria (tpEmit 2) em veículo do próprio emitente (sem prop), o tipo de transportador (tpTransp "
+             "\"1\") não se informa: a SEFAZ pode responder 458 ou 745.",
+             "", true},
+        Caso{"CargaPropriaDonoComCpfTac", false,
+             {{kDepoisDaTara, kDepoisDaTara + kPropCpf}, {"<tpEmis>", "<tpTransp>2</tpTransp><tpEmis>"},
+              {"</RNTRC></infANTT>", "</RNTRC>" + kCiot + kPagamento + "</infANTT>"},
+              {"</infDoc>\n", "</infDoc>\n" + kProduto}},
+             {}},
         // The insurance.
         Caso{"TransportadoraSemSeguro", true, {{kSeguro, ""}}, {698},
              "Rejeição: Seguro da carga é obrigatório para modal Prestador de Serviço de Transporte no modal rodoviário",
