@@ -29,14 +29,6 @@ constexpr const char* k213 = "Rejeição: CNPJ-Base do Emitente difere do CNPJ-B
 constexpr const char* k202 = "Rejeição: CPF do Emitente difere do CPF do Certificado Digital";
 constexpr const char* k496 = "Rejeição: Assinatura do QR-Code difere do calculado";
 
-const xmlNode* Filho(const xmlNode* pai, const char* uri, std::string_view nome)
-{
-    for (const xmlNode* n = pai ? PrimeiroFilho(pai) : nullptr; n; n = Seguinte(n))
-        if (LocalEm(n, uri) == nome)
-            return n;
-    return nullptr;
-}
-
 struct TSubconjunto {
     const xmlNode* Raiz;
     const xmlNode* Fora;

@@ -16,13 +16,7 @@ namespace campos {
 
 inline constexpr const char* kMdfe = "http://www.portalfiscal.inf.br/mdfe";
 
-inline const xmlNode* Filho(const xmlNode* pai, std::string_view nome)
-{
-    for (const xmlNode* n = pai ? PrimeiroFilho(pai) : nullptr; n; n = Seguinte(n))
-        if (LocalEm(n, kMdfe) == nome)
-            return n;
-    return nullptr;
-}
+inline const xmlNode* Filho(const xmlNode* pai, std::string_view nome) { return ::Filho(pai, kMdfe, nome); }
 
 inline std::string Texto(const xmlNode* pai, std::string_view nome)
 {

@@ -6,6 +6,7 @@
 #include "xml/Documento.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -248,5 +249,17 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
         falha(540, "Rejeição: Não deve ser informado Conhecimento de Transporte para tipo de emitente Prestador "
                    "Serviço de Transporte que emitirá CT-e Globalizado",
               TMensagem("O prestador que emitirá CT-e globalizado (tpEmit 3) não relaciona CT-e (infCTe)."));
+    return f;
+}
+
+std::vector<TFalhaDoDocumento> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento)
+{
+    std::vector<TFalhaDoDocumento> f = RegrasDoDocumento(mdfe);
+    const auto acrescenta = [&f](std::vector<TFalhaDoDocumento> mais) {
+        f.insert(f.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
+    };
+    acrescenta(RegrasDoRodoviario(mdfe));
+    acrescenta(RegrasDoSuplemento(mdfe));
+    acrescenta(RegrasDasDatas(mdfe, recebimento));
     return f;
 }

@@ -41,6 +41,10 @@ std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe);
 // moment the keys are measured from dhEmi and the rest is not judged.
 std::vector<TFalhaDoDocumento> RegrasDasDatas(const xmlNode* mdfe, std::optional<long long> recebimento);
 
+// All of the above, in the order the answer lists them: the manifest's own
+// fields, the road modal's, the supplement's, the dates'.
+std::vector<TFalhaDoDocumento> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento);
+
 // The modulo-11 check digit of an access key's first 43 digits (weights 2
 // to 9 from the right; a remainder of 0 or 1 gives 0).
 int DigitoDaChave(const std::string& digitos43);

@@ -233,7 +233,6 @@ std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe)
     }
 
     // The freight's payment: who pays, the bank, the instalments and the sums.
-    const std::optional<long long> emissao = dia;
     for (const xmlNode* p : pagamentos) {
         const std::string quem = Pessoa(p);
         if (!quem.empty() && !PessoaValida(quem))
@@ -270,10 +269,10 @@ std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe)
                       "A parcela " + std::to_string(i + 1) + " de infPrazo tem o número (nParcela) " + Citado(n) + ".",
                       "[nParcela:" + Limitado(n) + "]", true);
             const std::optional<long long> vence = LeData(Texto(parcelas[i], "dVenc"));
-            if (vence && emissao && *vence < *emissao)
+            if (vence && dia && *vence < *dia)
                 falha(736, "Rejeição: Data de vencimento da parcela menor que a data de emissão",
                       "A parcela " + Citado(n) + " vence em " + DataEmTexto(*vence) + ", antes da emissão do MDF-e ("
-                          + DataEmTexto(*emissao) + ").",
+                          + DataEmTexto(*dia) + ").",
                       "[nParcela:" + Limitado(n) + "]");
             else if (vence && vencimentoAnterior && *vence < *vencimentoAnterior)
                 falha(737, "Rejeição: Data de vencimento da parcela menor que a data da parcela anterior",

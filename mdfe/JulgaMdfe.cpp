@@ -11,13 +11,7 @@
 
 namespace {
 
-const xmlNode* Filho(const xmlNode* pai, std::string_view nome)
-{
-    for (const xmlNode* n = PrimeiroFilho(pai); n; n = Seguinte(n))
-        if (LocalEm(n, kNamespaceMdfe) == nome)
-            return n;
-    return nullptr;
-}
+const xmlNode* Filho(const xmlNode* pai, std::string_view nome) { return Filho(pai, kNamespaceMdfe, nome); }
 
 // One problem a fault of the schema: the field, its line and what is wrong
 // in the sentence; the authority's words and the validator's in xMotivo.
@@ -76,13 +70,7 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe, const TOpcoesDoJulgament
     if (j.Leitura.Protocolo)
         if (const std::optional<TDataHora> d = LeDataHora(j.Leitura.Protocolo->Data))
             recebimento = d->Instante;
-    std::vector<TFalhaDoDocumento> regras = RegrasDoDocumento(mdfe);
-    for (auto* grupo : {&RegrasDoRodoviario, &RegrasDoSuplemento}) {
-        std::vector<TFalhaDoDocumento> mais = grupo(mdfe);
-        regras.insert(regras.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
-    }
-    std::vector<TFalhaDoDocumento> datas = RegrasDasDatas(mdfe, recebimento);
-    regras.insert(regras.end(), std::make_move_iterator(datas.begin()), std::make_move_iterator(datas.end()));
+    std::vector<TFalhaDoDocumento> regras = RegrasDosCampos(mdfe, recebimento);
     // A hostile document may break one rule a hundred thousand times: the
     // answer lists the first ones and counts the rest, as the schema's.
     constexpr std::size_t kMaisFalhas = 25;

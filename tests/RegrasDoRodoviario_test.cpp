@@ -67,17 +67,7 @@ std::vector<TFalhaDoDocumento> Julga(const std::string& xml, const TRegras& regr
 // 2026-12-16, midday in Brasília.
 const long long kRecebimento = FimDoDiaNoBrasil(DiasDesde1970(2026, 12, 16)) - 12 * 3600;
 
-std::vector<TFalhaDoDocumento> Todas(const xmlNode* mdfe)
-{
-    std::vector<TFalhaDoDocumento> f = RegrasDoDocumento(mdfe);
-    for (auto* regras : {&RegrasDoRodoviario, &RegrasDoSuplemento}) {
-        std::vector<TFalhaDoDocumento> mais = regras(mdfe);
-        f.insert(f.end(), mais.begin(), mais.end());
-    }
-    std::vector<TFalhaDoDocumento> datas = RegrasDasDatas(mdfe, kRecebimento);
-    f.insert(f.end(), datas.begin(), datas.end());
-    return f;
-}
+std::vector<TFalhaDoDocumento> Todas(const xmlNode* mdfe) { return RegrasDosCampos(mdfe, kRecebimento); }
 
 TEST(Rodoviario, ModelosSeguemOEsquemaESemFalhas)
 {

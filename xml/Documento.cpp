@@ -468,6 +468,14 @@ const xmlNode* Elemento(const xmlNode* no)
     return no;
 }
 
+const xmlNode* Filho(const xmlNode* pai, std::string_view uri, std::string_view nome)
+{
+    for (const xmlNode* n = pai ? PrimeiroFilho(pai) : nullptr; n; n = Seguinte(n))
+        if (LocalEm(n, uri) == nome)
+            return n;
+    return nullptr;
+}
+
 std::string TextoDoElemento(const xmlNode* elemento)
 {
     // Enough bytes for more characters than a quote keeps, whatever they are.

@@ -64,3 +64,7 @@ std::optional<std::string> Atributo(const xmlNode* elemento, std::string_view no
 const xmlNode* Elemento(const xmlNode* no);
 inline const xmlNode* PrimeiroFilho(const xmlNode* pai) { return Elemento(pai->children); }
 inline const xmlNode* Seguinte(const xmlNode* elemento) { return Elemento(elemento->next); }
+
+// The first child element of `pai` named `nome` in namespace `uri`; none
+// when `pai` is none.
+const xmlNode* Filho(const xmlNode* pai, std::string_view uri, std::string_view nome);
