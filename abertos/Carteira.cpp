@@ -57,9 +57,9 @@ std::string ChaveEProtocolo(const TManifestoDaPasta& m)
     return "[chMDFe: " + m.Chave + "][nProt:" + m.NProt + "]";
 }
 
-TRejeicao Rejeicao(int cStat, const char* xMotivo, std::string complemento, TMensagem mensagem, bool provavel = false)
+TProblema Rejeicao(int cStat, const char* xMotivo, std::string complemento, TMensagem mensagem, bool provavel = false)
 {
-    return {cStat, xMotivo, std::move(complemento), std::move(mensagem), provavel};
+    return ::Rejeicao(TRegra::ManifestoEmAberto, cStat, xMotivo, std::move(complemento), std::move(mensagem), provavel);
 }
 
 const char* NomeDoEvento(const std::string& tp)
@@ -118,11 +118,6 @@ std::optional<TMensagem> NaoComprovado(const TEventoMdfe& e)
 }
 
 } // namespace
-
-std::string MotivoCompleto(const TRejeicao& r)
-{
-    return r.Complemento.empty() ? std::string(r.XMotivo) : r.XMotivo + (" " + r.Complemento);
-}
 
 TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& d)
 {
@@ -210,11 +205,11 @@ struct TSituacao {
 // What the folder already holds against one event, in the order the
 // authority checks: the event's own rules (631, 636), then the closing's
 // (614, 689, 461, 218, 615, 222, 609) or the cancelling's (218, 222, 609).
-std::vector<TRejeicao> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituacao& s)
+std::vector<TProblema> ProblemasDoEvento(const TEventoDaPasta& ev, const TSituacao& s)
 {
     const TEventoDaPasta& e = ev;
     const TManifestoDaPasta& m = *s.Manifesto;
-    std::vector<TRejeicao> r;
+    std::vector<TProblema> r;
     const auto anterior = s.Registrados.find({e.TpEvento, e.NSeqEvento});
     if (anterior != s.Registrados.end()) {
         const TEventoDaPasta& p = *anterior->second;
@@ -382,7 +377,7 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
         }
         ++c.Eventos;
         TSituacao& s = situacoes[onde->second];
-        std::vector<TRejeicao> problemas = ProblemasDoEvento(ev, s);
+        std::vector<TProblema> problemas = ProblemasDoEvento(ev, s);
         if (!problemas.empty()) {
             contraditorios.emplace_back(
                 lugar, TEventoContraditorio{ev.Arquivo, ev.Chave, ev.TpEvento, ev.NSeqEvento,
@@ -449,9 +444,9 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia)
     return c;
 }
 
-std::vector<TRejeicao> BloqueiosDoNovo(const TCarteira& carteira, const TLeituraMdfe& novo)
+std::vector<TProblema> BloqueiosDoNovo(const TCarteira& carteira, const TLeituraMdfe& novo)
 {
-    std::vector<TRejeicao> r;
+    std::vector<TProblema> r;
     const TViagem& v = novo.Viagem;
     // Without an emitter there is nobody to compare.
     if (novo.Falha || v.Modal != 1 || (novo.Identificacao.Cnpj.empty() && novo.Identificacao.Cpf.empty()))
@@ -518,15 +513,10 @@ void AcrescentaBloqueios(const TCarteira& carteira, const TLeituraMdfe& novo, TV
 {
     if (veredito.Resultado == TResultado::Erro)
         return;
-    std::vector<TRejeicao> bloqueios = BloqueiosDoNovo(carteira, novo);
+    std::vector<TProblema> bloqueios = BloqueiosDoNovo(carteira, novo);
     if (bloqueios.empty())
         return;
-    for (TRejeicao& b : bloqueios)
-        veredito.Problemas.push_back(
-            {TRegra::ManifestoEmAberto, std::move(b.Mensagem), b.CStat, b.XMotivo, std::nullopt, std::move(b.Complemento),
-             b.Provavel});
-    if (veredito.Resultado != TResultado::Invalido) {
-        veredito.Resultado = TResultado::Invalido;
-        veredito.Mensagem = veredito.Problemas.front().Mensagem;
-    }
+    for (TProblema& b : bloqueios)
+        veredito.Problemas.push_back(std::move(b));
+    Conclui(veredito, veredito.Resultado, veredito.Mensagem);
 }

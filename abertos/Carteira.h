@@ -14,20 +14,6 @@
 #include <variant>
 #include <vector>
 
-// A rejection of the authority: its code, its text and what it appends
-// ("[chMDFe: …][nProt:…]"), and our sentence. Provavel when the condition
-// behind it is not confirmed.
-struct TRejeicao {
-    int CStat = 0;
-    const char* XMotivo = "";
-    std::string Complemento;
-    TMensagem Mensagem;
-    bool Provavel = false;
-};
-
-// xMotivo and its complement as the authority returns them.
-std::string MotivoCompleto(const TRejeicao& r);
-
 // An authorised manifest, as much of it as the folder's answers need: a
 // folder holds hundreds of thousands, each kept small.
 struct TManifestoDaPasta {
@@ -69,12 +55,12 @@ TItemDaPasta ClassificaDocumento(std::string arquivo, const TDocumentoFiscal& do
 struct TManifestoAberto {
     TManifestoDaPasta Manifesto;
     long long Dias = 0; // open at the reference date, in calendar days since dhRecbto's own date
-    std::vector<TRejeicao> Bloqueios; // 462, 686, 712 it already causes
+    std::vector<TProblema> Bloqueios; // 462, 686, 712 it already causes
 };
 
 struct TEventoContraditorio {
     std::string Arquivo, Chave, TpEvento, NSeqEvento;
-    std::vector<TRejeicao> Problemas;
+    std::vector<TProblema> Problemas;
 };
 
 struct TCarteira {
@@ -96,7 +82,7 @@ TCarteira AnalisaCarteira(std::vector<TItemDaPasta> itens, long long dia);
 // The rejections a new road manifest would get from the open ones, oldest
 // cause first, in the manual's order: 611, 662 (its condition is not
 // confirmed: "provável"), 686, 462.
-std::vector<TRejeicao> BloqueiosDoNovo(const TCarteira& carteira, const TLeituraMdfe& novo);
+std::vector<TProblema> BloqueiosDoNovo(const TCarteira& carteira, const TLeituraMdfe& novo);
 
 // Adds them to a judged manifest's verdict (rule manifesto_em_aberto).
 void AcrescentaBloqueios(const TCarteira& carteira, const TLeituraMdfe& novo, TVeredito& veredito);

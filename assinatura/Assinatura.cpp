@@ -184,7 +184,7 @@ TVerificacaoDaAssinatura VerificaAssinatura(const xmlNode* mdfe, std::string_vie
         return v;
     v.Assinado = true;
     const auto falha = [&v](int cStat, const char* xMotivo, TMensagem m, bool provavel = false) {
-        v.Falhas.push_back({cStat, xMotivo, std::move(m), provavel});
+        v.Falhas.push_back(Rejeicao(TRegra::Assinatura, cStat, xMotivo, {}, std::move(m), provavel));
     };
     const xmlNode* inf = Filho(mdfe, kMdfe, "infMDFe");
     const xmlNode* assinado = Filho(assinatura, kAssinatura, "SignedInfo");

@@ -8,7 +8,7 @@
 // decodes and verifies. The certificate's chain up to the ICP-Brasil roots
 // and its revocation cannot be checked offline, and are not.
 
-#include "trip/Mensagem.h"
+#include "trip/Veredito.h"
 
 #include <libxml/tree.h>
 
@@ -16,16 +16,9 @@
 #include <string_view>
 #include <vector>
 
-struct TFalhaDaAssinatura {
-    int CStat = 0;
-    const char* XMotivo = "";
-    TMensagem Mensagem;
-    bool Provavel = false; // the authority's code for it is not confirmed
-};
-
 struct TVerificacaoDaAssinatura {
     bool Assinado = false; // the manifest has a Signature
-    std::vector<TFalhaDaAssinatura> Falhas;
+    std::vector<TProblema> Falhas; // rule assinatura
     // What the certificate says of its holder (ICP-Brasil's fields), when
     // it could be read: the CNPJ of an e-CNPJ, the CPF of an e-CPF.
     std::string CnpjDoCertificado, CpfDoCertificado;

@@ -246,7 +246,6 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
         for (const std::string& pasta : semDocumentos)
             saida.SemDocumentos(pasta);
     const std::size_t n = documentos.size();
-    fim.Resumo.Documentos = n;
     const TImprime imprime = [&o](const TDocumento& d, const TDocumentoJulgado& j) {
         if (o.Json)
             return JsonDoDocumento(j.Leitura ? &*j.Leitura : nullptr, j.Veredito, &d.Caminho);
@@ -261,13 +260,7 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
     };
     ProcessaDocumentos(documentos, o.Tarefas, julga, imprime,
                        [&](std::size_t i, const TVeredito& v, std::string& linha) {
-                           TResumo& r = fim.Resumo;
-                           ++r.Por[static_cast<std::size_t>(v.Resultado)];
-                           std::array<bool, QuantidadeRegras> regras{};
-                           for (const TProblema& p : v.Problemas)
-                               regras[static_cast<std::size_t>(p.Regra)] = true;
-                           for (std::size_t k = 0; k < QuantidadeRegras; ++k)
-                               r.Regras[k] += regras[k] ? 1u : 0u;
+                           Acrescenta(fim.Resumo, v);
                            constexpr std::size_t kBloco = 65536;
                            if (!o.SoProblemas || v.Resultado == TResultado::Invalido || v.Resultado == TResultado::Erro) {
                                if (linha.size() < kBloco) {

@@ -58,12 +58,12 @@ int DigitoDaChave(const std::string& digitos43)
     return resto < 2 ? 0 : 11 - resto;
 }
 
-std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
+std::vector<TProblema> RegrasDoDocumento(const xmlNode* mdfe)
 {
-    std::vector<TFalhaDoDocumento> f;
+    std::vector<TProblema> f;
     const auto falha = [&f](int cStat, const char* xMotivo, TMensagem m, std::string complemento = {},
                             bool provavel = false) {
-        f.push_back({cStat, xMotivo, std::move(complemento), std::move(m), provavel});
+        f.push_back(Rejeicao(TRegra::Documento, cStat, xMotivo, std::move(complemento), std::move(m), provavel));
     };
     const xmlNode* inf = Filho(mdfe, "infMDFe");
     const xmlNode* ide = Filho(inf, "ide");
@@ -252,10 +252,10 @@ std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe)
     return f;
 }
 
-std::vector<TFalhaDoDocumento> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento)
+std::vector<TProblema> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento)
 {
-    std::vector<TFalhaDoDocumento> f = RegrasDoDocumento(mdfe);
-    const auto acrescenta = [&f](std::vector<TFalhaDoDocumento> mais) {
+    std::vector<TProblema> f = RegrasDoDocumento(mdfe);
+    const auto acrescenta = [&f](std::vector<TProblema> mais) {
         f.insert(f.end(), std::make_move_iterator(mais.begin()), std::make_move_iterator(mais.end()));
     };
     acrescenta(RegrasDoRodoviario(mdfe));

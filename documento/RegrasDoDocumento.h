@@ -6,7 +6,7 @@
 // without documents, and the kinds of document each kind of emitter may
 // relate. Each with its code and the authority's words.
 
-#include "trip/Mensagem.h"
+#include "trip/Veredito.h"
 
 #include <libxml/tree.h>
 
@@ -14,36 +14,28 @@
 #include <string>
 #include <vector>
 
-struct TFalhaDoDocumento {
-    int CStat = 0;
-    const char* XMotivo = "";
-    std::string Complemento; // what the authority appends: "[chNFe: …]"
-    TMensagem Mensagem;
-    bool Provavel = false;   // the condition is not confirmed
-};
-
 // `mdfe` is the MDFe element.
-std::vector<TFalhaDoDocumento> RegrasDoDocumento(const xmlNode* mdfe);
+std::vector<TProblema> RegrasDoDocumento(const xmlNode* mdfe);
 
 // The road modal's rules (modal 1): the vehicle and its owner, the drivers,
 // the insurance, the carrier's type, the CIOT, the predominant product of a
 // single-document load and the freight's payment. Rules that came into
 // force on a date are judged by dhEmi against it.
-std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe);
+std::vector<TProblema> RegrasDoRodoviario(const xmlNode* mdfe);
 
 // What follows infMDFe and closes it: the QR Code (infMDFeSupl) and the
 // responsible technician (infRespTec).
-std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe);
+std::vector<TProblema> RegrasDoSuplemento(const xmlNode* mdfe);
 
 // The dates against the moment the authority receives the manifest
 // (seconds since 1970 UTC): dhEmi neither after it nor long before it, and
 // the related documents' keys no older than six months. Without that
 // moment the keys are measured from dhEmi and the rest is not judged.
-std::vector<TFalhaDoDocumento> RegrasDasDatas(const xmlNode* mdfe, std::optional<long long> recebimento);
+std::vector<TProblema> RegrasDasDatas(const xmlNode* mdfe, std::optional<long long> recebimento);
 
 // All of the above, in the order the answer lists them: the manifest's own
 // fields, the road modal's, the supplement's, the dates'.
-std::vector<TFalhaDoDocumento> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento);
+std::vector<TProblema> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento);
 
 // The modulo-11 check digit of an access key's first 43 digits (weights 2
 // to 9 from the right; a remainder of 0 or 1 gives 0).

@@ -18,12 +18,12 @@ const long long kComCiot = DiasDesde1970(2026, 11, 23);        // NT 2026.001
 
 } // namespace
 
-std::vector<TFalhaDoDocumento> RegrasDoRodoviario(const xmlNode* mdfe)
+std::vector<TProblema> RegrasDoRodoviario(const xmlNode* mdfe)
 {
-    std::vector<TFalhaDoDocumento> f;
+    std::vector<TProblema> f;
     const auto falha = [&f](int cStat, const char* xMotivo, const std::string& frase, std::string complemento = {},
                             bool provavel = false) {
-        f.push_back({cStat, xMotivo, std::move(complemento), TMensagem(frase), provavel});
+        f.push_back(Rejeicao(TRegra::Documento, cStat, xMotivo, std::move(complemento), TMensagem(frase), provavel));
     };
     const xmlNode* inf = Filho(mdfe, "infMDFe");
     const xmlNode* ide = Filho(inf, "ide");

@@ -41,11 +41,11 @@ std::optional<std::string> Parametro(const std::string& url, const std::string& 
 
 } // namespace
 
-std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe)
+std::vector<TProblema> RegrasDoSuplemento(const xmlNode* mdfe)
 {
-    std::vector<TFalhaDoDocumento> f;
+    std::vector<TProblema> f;
     const auto falha = [&f](int cStat, const char* xMotivo, const std::string& frase, bool provavel = false) {
-        f.push_back({cStat, xMotivo, {}, TMensagem(frase), provavel});
+        f.push_back(Rejeicao(TRegra::Documento, cStat, xMotivo, {}, TMensagem(frase), provavel));
     };
     const xmlNode* inf = Filho(mdfe, "infMDFe");
     const xmlNode* ide = Filho(inf, "ide");
@@ -99,9 +99,9 @@ std::vector<TFalhaDoDocumento> RegrasDoSuplemento(const xmlNode* mdfe)
     return f;
 }
 
-std::vector<TFalhaDoDocumento> RegrasDasDatas(const xmlNode* mdfe, std::optional<long long> recebimento)
+std::vector<TProblema> RegrasDasDatas(const xmlNode* mdfe, std::optional<long long> recebimento)
 {
-    std::vector<TFalhaDoDocumento> f;
+    std::vector<TProblema> f;
     const xmlNode* inf = Filho(mdfe, "infMDFe");
     const xmlNode* ide = Filho(inf, "ide");
     const std::optional<TDataHora> emissao = LeDataHora(Texto(ide, "dhEmi"));
@@ -120,25 +120,25 @@ std::vector<TFalhaDoDocumento> RegrasDasDatas(const xmlNode* mdfe, std::optional
 
     if (recebimento && emissao->Instante > *recebimento + 5 * 60)
         // The tolerance is the NF-e's and the CT-e's; the MDF-e's is not known.
-        f.push_back({212, "Rejeição: Data/hora de emissão MDF-e posterior a data/hora de recebimento", {},
+        f.push_back(Rejeicao(TRegra::Documento, 212, "Rejeição: Data/hora de emissão MDF-e posterior a data/hora de recebimento", {},
                      TMensagem("A emissão (dhEmi " + Texto(ide, "dhEmi") + ") é posterior à data de referência ("
                                + DataEmTexto(*diaDoRecebimento) + "), além dos 5 minutos de tolerância."),
-                     true});
+                     true));
     if (recebimento && emissao->Instante < *recebimento - 30LL * 86400)
-        f.push_back({228, "Rejeição: Data de emissão muito atrasada", {},
+        f.push_back(Rejeicao(TRegra::Documento, 228, "Rejeição: Data de emissão muito atrasada", {},
                      TMensagem("A emissão (dhEmi " + Texto(ide, "dhEmi") + ") é de mais de 30 dias antes da data de "
                                "referência (" + DataEmTexto(*diaDoRecebimento) + "), prazo da NF-e e do CT-e."),
-                     true});
+                     true));
 
     const std::string id = Atributo(inf, "Id").value_or("");
     if (id.size() == 48 && Digitos(id.substr(6, 2), 2)) {
         const int ano = 2000 + std::stoi(id.substr(6, 2));
         if (ano < 2012 || ano > anoDeReferencia)
-            f.push_back({666, "Rejeição: Ano do MDF-e informado na chave de acesso inválido", {},
+            f.push_back(Rejeicao(TRegra::Documento, 666, "Rejeição: Ano do MDF-e informado na chave de acesso inválido", {},
                          TMensagem("O ano na chave do MDF-e (Id) é " + std::to_string(ano)
                                    + ": o MDF-e existe desde 2012, e a data de referência é de "
                                    + std::to_string(anoDeReferencia) + "."),
-                         true});
+                         true));
     }
 
     // The related documents' keys: at most six months older than the
@@ -167,11 +167,11 @@ std::vector<TFalhaDoDocumento> RegrasDasDatas(const xmlNode* mdfe, std::optional
                 continue;
             // Measured from the date of reference, which the authority's is
             // not always.
-            f.push_back({cStat, xMotivo, {},
+            f.push_back(Rejeicao(TRegra::Documento, cStat, xMotivo, {},
                          TMensagem("A chave " + campo + " " + k + " é de " + k.substr(4, 2) + "/20" + k.substr(2, 2)
                                    + ", mais de seis meses antes de " + referencia.substr(5, 2) + "/"
                                    + referencia.substr(0, 4) + (recebimento ? " (data de referência)." : " (dhEmi).")),
-                         true});
+                         true));
         }
     return f;
 }

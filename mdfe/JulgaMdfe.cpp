@@ -57,20 +57,12 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe, const TOpcoesDoJulgament
                            "Rejeição: Falha no Schema XML específico para o modal", "do modal", Valida(*modal, grupo));
     const TIdentificacao& quem = j.Leitura.Identificacao;
     const TVerificacaoDaAssinatura assinatura = VerificaAssinatura(mdfe, quem.Cnpj, quem.Cpf, quem.DhEmi);
-    for (const TFalhaDaAssinatura& f : assinatura.Falhas) {
-        TProblema p;
-        p.Regra = TRegra::Assinatura;
-        p.Mensagem = f.Mensagem;
-        p.CStat = f.CStat;
-        p.XMotivo = f.XMotivo;
-        p.Provavel = f.Provavel;
-        esquema.Problemas.push_back(std::move(p));
-    }
+    esquema.Problemas.insert(esquema.Problemas.end(), assinatura.Falhas.begin(), assinatura.Falhas.end());
     std::optional<long long> recebimento = opcoes.Recebimento;
     if (j.Leitura.Protocolo)
         if (const std::optional<TDataHora> d = LeDataHora(j.Leitura.Protocolo->Data))
             recebimento = d->Instante;
-    std::vector<TFalhaDoDocumento> regras = RegrasDosCampos(mdfe, recebimento);
+    std::vector<TProblema> regras = RegrasDosCampos(mdfe, recebimento);
     // A hostile document may break one rule a hundred thousand times: the
     // answer lists the first ones and counts the rest, as the schema's.
     constexpr std::size_t kMaisFalhas = 25;
@@ -78,16 +70,8 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe, const TOpcoesDoJulgament
         esquema.Omitidos[static_cast<std::size_t>(TRegra::Documento)] += regras.size() - kMaisFalhas;
         regras.resize(kMaisFalhas);
     }
-    for (TFalhaDoDocumento& f : regras) {
-        TProblema p;
-        p.Regra = TRegra::Documento;
-        p.Mensagem = std::move(f.Mensagem);
-        p.CStat = f.CStat;
-        p.XMotivo = f.XMotivo;
-        p.Complemento = std::move(f.Complemento);
-        p.Provavel = f.Provavel;
-        esquema.Problemas.push_back(std::move(p));
-    }
+    esquema.Problemas.insert(esquema.Problemas.end(), std::make_move_iterator(regras.begin()),
+                             std::make_move_iterator(regras.end()));
     if (!assinatura.Assinado) {
         TAviso a;
         a.Tipo = "sem_assinatura";
@@ -103,10 +87,9 @@ void ComDocumento(TMdfeJulgado& j, const xmlNode* mdfe, const TOpcoesDoJulgament
         r.Problemas.clear();
         r.Omitidos = {};
     }
-    r.Resultado = TResultado::Invalido;
-    r.Mensagem = esquema.Problemas.front().Mensagem;
     r.Problemas.insert(r.Problemas.begin(), std::make_move_iterator(esquema.Problemas.begin()),
                        std::make_move_iterator(esquema.Problemas.end()));
+    Conclui(r, r.Resultado, r.Mensagem);
     for (std::size_t i = 0; i < QuantidadeRegras; ++i)
         r.Omitidos[i] += esquema.Omitidos[i];
 }

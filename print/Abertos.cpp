@@ -23,12 +23,12 @@ const char* NomeDoEvento(const std::string& tp)
     return "evento";
 }
 
-void AcrescentaRejeicoes(std::string& s, const char* campo, const std::vector<TRejeicao>& lista)
+void AcrescentaRejeicoes(std::string& s, const char* campo, const std::vector<TProblema>& lista)
 {
     AcrescentaChave(s, campo);
     s += '[';
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        const TRejeicao& r = lista[i];
+        const TProblema& r = lista[i];
         s += i ? ",{\"cStat\":" : "{\"cStat\":";
         s += std::to_string(r.CStat);
         AcrescentaChave(s, "xMotivo");
@@ -97,7 +97,7 @@ std::string JsonDoAberto(const TManifestoAberto& a)
 std::string LinhasDoContraditorio(const TEventoContraditorio& e)
 {
     std::string s;
-    for (const TRejeicao& r : e.Problemas) {
+    for (const TProblema& r : e.Problemas) {
         if (!s.empty())
             s += '\n';
         s += Safe(e.Arquivo) + ": " + NomeDoEvento(e.TpEvento) + " de " + Safe(e.Chave) + ": "

@@ -55,10 +55,7 @@ void AcrescentaJulgamento(std::string& s, const TVeredito& v)
             AcrescentaChave(s, "cStat");
             s += std::to_string(p.CStat);
             AcrescentaChave(s, "xMotivo");
-            if (p.Complemento.empty())
-                AcrescentaTextoJson(s, p.XMotivo);
-            else
-                AcrescentaTextoJson(s, p.XMotivo + (" " + p.Complemento));
+            AcrescentaTextoJson(s, MotivoCompleto(p));
             if (p.Provavel)
                 s += ",\"provavel\":true";
         }

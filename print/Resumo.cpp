@@ -2,6 +2,17 @@
 
 #include "print/TextoJson.h"
 
+void Acrescenta(TResumo& r, const TVeredito& v)
+{
+    ++r.Documentos;
+    ++r.Por[static_cast<std::size_t>(v.Resultado)];
+    std::array<bool, QuantidadeRegras> regras{};
+    for (const TProblema& p : v.Problemas)
+        regras[static_cast<std::size_t>(p.Regra)] = true;
+    for (std::size_t k = 0; k < QuantidadeRegras; ++k)
+        r.Regras[k] += regras[k] ? 1u : 0u;
+}
+
 std::string ResumoEmTexto(const TResumo& c)
 {
     std::string s = std::to_string(c.Documentos) + " documento(s): " + std::to_string(c.Por[0]) + " válido(s), "

@@ -14,6 +14,9 @@ struct TResumo {
     std::array<std::size_t, QuantidadeRegras> Regras{};   // documents that broke each rule
 };
 
+// Counts one judged document.
+void Acrescenta(TResumo& resumo, const TVeredito& veredito);
+
 // "N documento(s): a válido(s), b inválido(s), c não verificado(s), d
 // erro(s)", then "; regras desrespeitadas: " and the rules broken, if any.
 std::string ResumoEmTexto(const TResumo& resumo);

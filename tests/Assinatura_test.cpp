@@ -34,7 +34,7 @@ TVerificacaoDaAssinatura Verifica(const std::string& xml, const std::string& cnp
 std::vector<int> Codigos(const TVerificacaoDaAssinatura& v)
 {
     std::vector<int> c;
-    for (const TFalhaDaAssinatura& f : v.Falhas)
+    for (const TProblema& f : v.Falhas)
         c.push_back(f.CStat);
     return c;
 }
@@ -84,7 +84,7 @@ TEST_P(AssinadaComChaveDeTeste, CodigoDaSefaz)
     const TVerificacaoDaAssinatura v = Verifica(teste::Assina(ModeloMdfe(), chave, c.uri), c.cnpj, c.cpf, c.dhEmi);
     EXPECT_TRUE(v.Assinado);
     EXPECT_EQ(Codigos(v), c.codigos);
-    for (const TFalhaDaAssinatura& f : v.Falhas)
+    for (const TProblema& f : v.Falhas)
         EXPECT_EQ(f.Provavel, c.provavel) << f.Mensagem.Exata;
 }
 

@@ -53,10 +53,10 @@ TEventoDaPasta Evento(const std::string& arquivo, const std::string& chave, cons
     return e;
 }
 
-std::vector<int> Codigos(const std::vector<TRejeicao>& r)
+std::vector<int> Codigos(const std::vector<TProblema>& r)
 {
     std::vector<int> c;
-    for (const TRejeicao& x : r)
+    for (const TProblema& x : r)
         c.push_back(x.CStat);
     return c;
 }
@@ -102,7 +102,7 @@ TEST(Carteira, BloqueiosNasBordasDasContagens)
         const TCarteira cart = AnalisaCarteira({Manifesto("1", c.recebido, "TST1A23", c.percurso)}, k16Dez);
         ASSERT_EQ(cart.Abertos.size(), 1u);
         EXPECT_EQ(Codigos(cart.Abertos[0].Bloqueios), c.bloqueios) << c.recebido;
-        for (const TRejeicao& r : cart.Abertos[0].Bloqueios)
+        for (const TProblema& r : cart.Abertos[0].Bloqueios)
             if (r.CStat != 712) {
                 EXPECT_EQ(r.Complemento, "[chMDFe: 1][nProt:P1]");
             }
@@ -217,7 +217,7 @@ TEST(Carteira, BloqueiosDeUmNovoManifesto)
     novo.Viagem.TpEmit = "1";
     novo.Identificacao.Cnpj = "99999999000191";
     novo.Identificacao.PlacaDeTracao = "TST1A23";
-    std::vector<TRejeicao> r = BloqueiosDoNovo(c, novo);
+    std::vector<TProblema> r = BloqueiosDoNovo(c, novo);
     EXPECT_EQ(Codigos(r), (std::vector<int>{611, 662, 686, 462}));
     EXPECT_EQ(r[0].Complemento, "[chMDFe: 1][nProt:P1]");
     EXPECT_TRUE(r[1].Provavel);

@@ -35,9 +35,9 @@ TEST_P(Documento, CodigoEFrase)
     }
     const TAnaliseXml a = AnalisaXml(xml.data(), xml.size());
     ASSERT_FALSE(a.Falha) << a.Falha->Exata;
-    const std::vector<TFalhaDoDocumento> f = RegrasDoDocumento(xmlDocGetRootElement(a.Arvore.get()));
+    const std::vector<TProblema> f = RegrasDoDocumento(xmlDocGetRootElement(a.Arvore.get()));
     std::vector<int> codigos;
-    for (const TFalhaDoDocumento& x : f)
+    for (const TProblema& x : f)
         codigos.push_back(x.CStat);
     EXPECT_EQ(codigos, c.codigos);
     if (!f.empty()) {

@@ -54,9 +54,9 @@ std::string ModeloTransportadora()
     return s;
 }
 
-using TRegras = std::function<std::vector<TFalhaDoDocumento>(const xmlNode*)>;
+using TRegras = std::function<std::vector<TProblema>(const xmlNode*)>;
 
-std::vector<TFalhaDoDocumento> Julga(const std::string& xml, const TRegras& regras)
+std::vector<TProblema> Julga(const std::string& xml, const TRegras& regras)
 {
     const TAnaliseXml a = AnalisaXml(xml.data(), xml.size());
     if (a.Falha)
@@ -67,7 +67,7 @@ std::vector<TFalhaDoDocumento> Julga(const std::string& xml, const TRegras& regr
 // 2026-12-16, midday in Brasília.
 const long long kRecebimento = FimDoDiaNoBrasil(DiasDesde1970(2026, 12, 16)) - 12 * 3600;
 
-std::vector<TFalhaDoDocumento> Todas(const xmlNode* mdfe) { return RegrasDosCampos(mdfe, kRecebimento); }
+std::vector<TProblema> Todas(const xmlNode* mdfe) { return RegrasDosCampos(mdfe, kRecebimento); }
 
 TEST(Rodoviario, ModelosSeguemOEsquemaESemFalhas)
 {
@@ -76,7 +76,7 @@ TEST(Rodoviario, ModelosSeguemOEsquemaESemFalhas)
         ASSERT_FALSE(a.Falha);
         const TValidacao v = Valida(TEsquema::Mdfe, xmlDocGetRootElement(a.Arvore.get()));
         EXPECT_TRUE(v.Erros.empty()) << v.Erros[0].Caminho << ": " << v.Erros[0].Biblioteca;
-        for (const TFalhaDoDocumento& f : Todas(xmlDocGetRootElement(a.Arvore.get())))
+        for (const TProblema& f : Todas(xmlDocGetRootElement(a.Arvore.get())))
             ADD_FAILURE() << f.CStat << " " << f.Mensagem.Exata;
     }
 }
@@ -103,9 +103,9 @@ TEST_P(Regras, CodigoMotivoEFrase)
         ASSERT_NE(i, std::string::npos) << de;
         xml.replace(i, de.size(), para);
     }
-    const std::vector<TFalhaDoDocumento> f = Julga(xml, Todas);
+    const std::vector<TProblema> f = Julga(xml, Todas);
     std::vector<int> codigos;
-    for (const TFalhaDoDocumento& x : f)
+    for (const TProblema& x : f)
         codigos.push_back(x.CStat);
     EXPECT_EQ(codigos, c.codigos);
     if (c.xMotivo.empty())
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rodoviario, DatasSemRecebimentoMedemDaEmissao)
 {
     const std::string xml = ModeloCom("<chNFe>432612", "<chNFe>432605");
-    const std::vector<TFalhaDoDocumento> sem =
+    const std::vector<TProblema> sem =
         Julga(xml, [](const xmlNode* m) { return RegrasDasDatas(m, std::nullopt); });
     ASSERT_EQ(sem.size(), 1u);
     EXPECT_EQ(sem[0].Mensagem.Exata, "A chave chNFe 43260599999999000191550010000000011000000010 é de 05/2026, mais de "

@@ -62,12 +62,7 @@ TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::v
 TVeredito JulgaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route)
 {
     TVeredito v;
-    if (AplicaRegrasDoPercurso(S, F, route, v)) {
-        v.Resultado = TResultado::Valido;
-        v.Mensagem = TMensagem(kPercursoValido);
-    } else {
-        v.Resultado = TResultado::Invalido;
-        v.Mensagem = v.Problemas.front().Mensagem;
-    }
+    AplicaRegrasDoPercurso(S, F, route, v);
+    Conclui(v, TResultado::Valido, TMensagem(kPercursoValido));
     return v;
 }

@@ -523,15 +523,7 @@ TVeredito JulgaViagem(const TViagem& v)
     for (const TLado& lado : lados)
         NomesDosMunicipios(lado, j);
 
-    if (!j.Problemas.empty()) {
-        j.Resultado = TResultado::Invalido;
-        j.Mensagem = j.Problemas.front().Mensagem;
-    } else if (naoVerificado) {
-        j.Resultado = TResultado::NaoVerificado;
-        j.Mensagem = TMensagem(*naoVerificado);
-    } else {
-        j.Resultado = TResultado::Valido;
-        j.Mensagem = TMensagem(kPercursoValido);
-    }
+    Conclui(j, naoVerificado ? TResultado::NaoVerificado : TResultado::Valido,
+            TMensagem(naoVerificado ? *naoVerificado : kPercursoValido));
     return j;
 }

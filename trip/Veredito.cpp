@@ -42,3 +42,32 @@ TVeredito NaoJulgado(TMensagem motivo)
     v.Mensagem = std::move(motivo);
     return v;
 }
+
+std::string MotivoCompleto(const TProblema& p)
+{
+    return p.Complemento.empty() ? std::string(p.XMotivo) : p.XMotivo + (" " + p.Complemento);
+}
+
+void Conclui(TVeredito& v, TResultado semProblemas, TMensagem mensagem)
+{
+    if (!v.Problemas.empty()) {
+        v.Resultado = TResultado::Invalido;
+        v.Mensagem = v.Problemas.front().Mensagem;
+    } else {
+        v.Resultado = semProblemas;
+        v.Mensagem = std::move(mensagem);
+    }
+}
+
+TProblema Rejeicao(TRegra regra, int cStat, const char* xMotivo, std::string complemento, TMensagem mensagem,
+                   bool provavel)
+{
+    TProblema p;
+    p.Regra = regra;
+    p.Mensagem = std::move(mensagem);
+    p.CStat = cStat;
+    p.XMotivo = xMotivo;
+    p.Complemento = std::move(complemento);
+    p.Provavel = provavel;
+    return p;
+}

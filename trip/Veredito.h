@@ -41,15 +41,23 @@ struct TMunicipioCitado {
     std::optional<TMunicipio> Municipio;
 };
 
+// Every rule's problem and every block of an open manifest: our sentence,
+// and the authority's answer where one is known.
 struct TProblema {
     TRegra Regra = TRegra::Percurso;
     TMensagem Mensagem;
     int CStat = 0; // the authority's code, 0 where none is confirmed
-    const char* XMotivo = nullptr;
+    const char* XMotivo = "";
     std::optional<TMunicipioCitado> Municipio;
     std::string Complemento; // what the authority appends to xMotivo: "[chMDFe: …][nProt:…]"
     bool Provavel = false;   // the condition behind cStat is not confirmed: a probable rejection
 };
+
+TProblema Rejeicao(TRegra regra, int cStat, const char* xMotivo, std::string complemento, TMensagem mensagem,
+                   bool provavel = false);
+
+// xMotivo and its complement as the authority returns them.
+std::string MotivoCompleto(const TProblema& problema);
 
 // Not a rejection: something the person at the desk should look at.
 struct TAviso {
@@ -75,6 +83,11 @@ struct TVeredito {
     std::vector<TPercurso> Sugestoes; // when the route rules were broken
     std::vector<TAviso> Avisos;
 };
+
+// The one place the overall answer is decided: invalid, with the first
+// problem's sentence, when a problem was found; else `semProblemas` with
+// `mensagem`.
+void Conclui(TVeredito& veredito, TResultado semProblemas, TMensagem mensagem);
 
 // The answer for what could not be judged at all (a file that cannot be
 // read, a document that holds no trip, a sigla that names no unit).
