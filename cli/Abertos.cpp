@@ -2,50 +2,38 @@
 
 #include "abertos/Datas.h"
 #include "cli/Arquivos.h"
+#include "cli/Lote.h"
 
-#include <atomic>
 #include <ctime>
-#include <system_error>
-#include <thread>
 
-namespace {
-
-TItemDaPasta LeItem(const TDocumento& d, std::vector<char>& bytes)
+TItemDaPasta LeItemDaPasta(const TDocumento& d)
 {
-    std::size_t tamanho = 0;
-    if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho))
-        return TErroDaPasta{d.Caminho, TMensagem(std::move(*falha))};
-    try {
-        return ClassificaDocumento(d.Caminho, LeDocumentoFiscal(bytes.data(), tamanho));
-    } catch (const std::bad_alloc&) {
-        return TErroDaPasta{d.Caminho, TMensagem("memória insuficiente")};
-    }
+    std::optional<TItemDaPasta> item;
+    const std::optional<std::string> falha = ComBytes(d, [&](const char* dados, std::size_t tamanho) {
+        item = ClassificaDocumento(d.Caminho, LeDocumentoFiscal(dados, tamanho));
+    });
+    if (falha)
+        return TErroDaPasta{d.Caminho, TMensagem(*falha)};
+    return std::move(*item);
 }
 
-} // namespace
-
 TCarteira LeCarteira(const std::vector<std::string>& caminhos, unsigned tarefas, long long dia,
-                     std::vector<std::string>& semDocumentos)
+                     std::vector<std::string>& semDocumentos, const TLeItem& le)
 {
     std::vector<TDocumento> documentos = ListaDocumentos(caminhos, semDocumentos);
     std::vector<TItemDaPasta> itens(documentos.size());
-    std::atomic<std::size_t> proximo{0};
-    const auto trabalha = [&] {
-        std::vector<char> bytes;
-        for (std::size_t i; (i = proximo.fetch_add(1)) < documentos.size();)
-            itens[i] = LeItem(documentos[i], bytes);
-    };
-    std::vector<std::thread> outras;
-    for (unsigned t = 1; t < tarefas && t < documentos.size(); ++t) {
-        try {
-            outras.emplace_back(trabalha);
-        } catch (const std::system_error&) {
-            break; // those running do the work
-        }
-    }
-    trabalha();
-    for (std::thread& t : outras)
-        t.join();
+    // The batch's own engine: its threads, its memory budget, and whatever
+    // a file throws is that file's error.
+    ProcessaEmOrdem(
+        documentos.size(), tarefas,
+        [&](std::size_t i) {
+            try {
+                itens[i] = le(documentos[i]);
+            } catch (...) {
+                itens[i] = TErroDaPasta{documentos[i].Caminho, TMensagem(MotivoDaExcecao())};
+            }
+        },
+        [](std::size_t) { return true; });
     std::vector<TDocumento>().swap(documentos); // a folder's list is as large as what was kept of it
     return AnalisaCarteira(std::move(itens), dia);
 }

@@ -82,27 +82,33 @@ TOrcamentoDoLote gOrcamento;
 
 } // namespace
 
-TDocumentoJulgado JulgaDocumento(const TDocumento& d, const TOpcoesDoJulgamento& opcoes)
+std::optional<std::string> ComBytes(const TDocumento& d, const std::function<void(const char*, std::size_t)>& usa)
 {
     std::vector<char> proprio;
     std::vector<char>& bytes = tBytes ? *tBytes : proprio;
     std::size_t tamanho = 0;
-    TDocumentoJulgado j;
-    if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho)) {
-        j.Veredito = NaoJulgado(TMensagem(std::move(*falha)));
-        return j;
-    }
+    if (std::optional<std::string> falha = LeArquivo(d, bytes, tamanho))
+        return falha;
     struct TReserva {
         std::size_t Quanto;
         ~TReserva() { gOrcamento.Libera(Quanto); }
     } reserva{gOrcamento.Reserva(tamanho)};
-    TMdfeJulgado julgado = JulgaMdfe(bytes.data(), tamanho, opcoes);
-    j.Leitura = std::move(julgado.Leitura);
-    j.Veredito = std::move(julgado.Veredito);
-    return j;
+    usa(bytes.data(), tamanho);
+    return std::nullopt;
 }
 
-namespace {
+TDocumentoJulgado JulgaDocumento(const TDocumento& d, const TOpcoesDoJulgamento& opcoes)
+{
+    TDocumentoJulgado j;
+    const std::optional<std::string> falha = ComBytes(d, [&](const char* dados, std::size_t tamanho) {
+        TMdfeJulgado julgado = JulgaMdfe(dados, tamanho, opcoes);
+        j.Leitura = std::move(julgado.Leitura);
+        j.Veredito = std::move(julgado.Veredito);
+    });
+    if (falha)
+        j.Veredito = NaoJulgado(TMensagem(*falha));
+    return j;
+}
 
 std::string MotivoDaExcecao()
 {
@@ -116,6 +122,8 @@ std::string MotivoDaExcecao()
         return "falha inesperada";
     }
 }
+
+namespace {
 
 struct TFeito {
     TVeredito Veredito;
@@ -144,15 +152,14 @@ TFeito Processa(const TDocumento& d, const TJulga& julga, const TImprime& imprim
 
 } // namespace
 
-void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tarefas, const TJulga& julga,
-                        const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia)
+void ProcessaEmOrdem(std::size_t n, unsigned tarefas, const std::function<void(std::size_t)>& faz1,
+                     const std::function<bool(std::size_t)>& entrega, const TIniciaTarefa& inicia)
 {
-    const std::size_t n = documentos.size();
     tarefas = std::max(1u, std::min<unsigned>(tarefas, static_cast<unsigned>(std::max<std::size_t>(n, 1))));
     // Answers done but not yet handed over wait here; a slow document holds
     // back at most this many behind it.
     const std::size_t janela = 2 * std::size_t{tarefas};
-    std::vector<std::optional<TFeito>> feitos(n);
+    std::vector<char> feitos(n, 0);
     std::mutex trava;
     std::condition_variable pronto, vez;
     std::size_t proxima = 0, entregues = 0;
@@ -166,10 +173,10 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
         return true;
     };
     const auto faz = [&](std::size_t i) {
-        TFeito feito = Processa(documentos[i], julga, imprime);
+        faz1(i);
         {
             const std::lock_guard<std::mutex> l(trava);
-            feitos[i] = std::move(feito);
+            feitos[i] = 1;
         }
         pronto.notify_one();
     };
@@ -200,14 +207,10 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
     }
 
     for (std::size_t i = 0; i < n; ++i) {
-        TFeito feito;
         for (;;) {
             std::unique_lock<std::mutex> l(trava);
-            if (feitos[i]) {
-                feito = std::move(*feitos[i]);
-                feitos[i].reset();
+            if (feitos[i])
                 break;
-            }
             // Rather than wait, take a document of its own.
             std::size_t outro;
             if (pega(outro)) {
@@ -217,7 +220,7 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
             }
             pronto.wait(l);
         }
-        const bool segue = entrega(i, feito.Veredito, feito.Linha);
+        const bool segue = entrega(i);
         {
             const std::lock_guard<std::mutex> l(trava);
             entregues = i + 1;
@@ -234,6 +237,20 @@ void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tare
     vez.notify_all();
     for (std::thread& t : trabalhadores)
         t.join();
+}
+
+void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tarefas, const TJulga& julga,
+                        const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia)
+{
+    std::vector<std::optional<TFeito>> feitos(documentos.size());
+    ProcessaEmOrdem(
+        documentos.size(), tarefas, [&](std::size_t i) { feitos[i] = Processa(documentos[i], julga, imprime); },
+        [&](std::size_t i) {
+            TFeito feito = std::move(*feitos[i]);
+            feitos[i].reset();
+            return entrega(i, feito.Veredito, feito.Linha);
+        },
+        inicia);
 }
 
 TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLote& o, const TSaidaDoLote& saida)

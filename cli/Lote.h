@@ -22,6 +22,15 @@ struct TDocumentoJulgado {
     TVeredito Veredito;
 };
 
+// Reads a document's bytes into the running task's buffer, within the
+// batch's memory budget (a large document waits while others take it), and
+// hands them to `usa`. Returns why they could not be read, or nothing.
+std::optional<std::string> ComBytes(const TDocumento& documento,
+                                    const std::function<void(const char*, std::size_t)>& usa);
+
+// Inside a catch: what the exception caught says ("memória insuficiente").
+std::string MotivoDaExcecao();
+
 // Reads a document's bytes and fields, then judges them.
 TDocumentoJulgado JulgaDocumento(const TDocumento& documento, const TOpcoesDoJulgamento& opcoes = {});
 
@@ -40,6 +49,11 @@ using TEntrega = std::function<bool(std::size_t, const TVeredito&, std::string&)
 using TIniciaTarefa = std::function<std::thread(std::function<void()>)>;
 void ProcessaDocumentos(const std::vector<TDocumento>& documentos, unsigned tarefas, const TJulga& julga,
                         const TImprime& imprime, const TEntrega& entrega, const TIniciaTarefa& inicia = {});
+
+// The engine's core, for any work: `faz(i)` (which must not throw) on the
+// tasks, `entrega(i)` on the calling thread in order, as above.
+void ProcessaEmOrdem(std::size_t n, unsigned tarefas, const std::function<void(std::size_t)>& faz,
+                     const std::function<bool(std::size_t)>& entrega, const TIniciaTarefa& inicia = {});
 
 struct TCarteira;
 

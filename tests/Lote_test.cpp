@@ -3,10 +3,12 @@
 // stops the batch, a slow document holds back only a few answers, and a
 // thread that cannot start leaves the work to others.
 
+#include "cli/Abertos.h"
 #include "cli/Lote.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -74,6 +76,33 @@ TEST(Lote, ExcecaoViraErroDoDocumentoEOResto)
         EXPECT_EQ(linhas[8], "doc8: ok");
         EXPECT_EQ(resultados[3], TResultado::Erro);
         EXPECT_EQ(resultados[4], TResultado::Valido);
+    }
+}
+
+// The carrier's folder is read by the same engine: whatever one file throws
+// is that file's error, and the others are read.
+TEST(Lote, PastaDosAbertosExcecaoViraErroDoArquivo)
+{
+    for (unsigned tarefas : {1u, 4u}) {
+        std::vector<std::string> semDocumentos;
+        const auto le = [](const TDocumento& d) -> TItemDaPasta {
+            if (d.Caminho.find("b-encerramento.xml") != std::string::npos)
+                throw std::runtime_error("falhou o disco");
+            if (d.Caminho.find("c-cancelado.xml") != std::string::npos)
+                throw std::bad_alloc();
+            return LeItemDaPasta(d);
+        };
+        const TCarteira c = LeCarteira({ABERTOS_DIR}, tarefas, 20819, semDocumentos, le);
+        ASSERT_EQ(c.Erros.size(), 2u) << tarefas;
+        EXPECT_NE(c.Erros[0].first.find("b-encerramento.xml"), std::string::npos);
+        EXPECT_EQ(c.Erros[0].second.Exata, "falhou o disco");
+        EXPECT_EQ(c.Erros[1].second.Exata, "memória insuficiente");
+        EXPECT_GT(c.Autorizados, 3u);
+        // b's manifest lost the file that closed it: open now.
+        const bool bAberto = std::any_of(c.Abertos.begin(), c.Abertos.end(), [](const TManifestoAberto& a) {
+            return a.Manifesto.Arquivo.find("b-encerrado.xml") != std::string::npos;
+        });
+        EXPECT_TRUE(bAberto);
     }
 }
 
