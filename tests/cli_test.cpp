@@ -194,14 +194,14 @@ TEST_P(ErroDeUso, MensagemEmPortuguesECodigo2)
     EXPECT_EQ(r.codigo, 2);
 }
 
-const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [--documento] [-j N] "
-                            "[--abertos PASTA [--data AAAA-MM-DD]] CAMINHO ...";
+const std::string kUsoXml = "uso: trevandor-percurso xml [--json] [--problemas] [--resumo] [--so-percurso] [-j N] "
+                            "[--abertos PASTA] [--data AAAA-MM-DD] CAMINHO ...";
 
 INSTANTIATE_TEST_SUITE_P(
     Programa, ErroDeUso,
     testing::Values(
-        CasoDeUso{"SemSubcomando", {}, "falta o subcomando: verificar, sugerir, xml ou abertos"},
-        CasoDeUso{"SubcomandoDesconhecido", {"validar", "RS"}, "subcomando desconhecido: validar RS (use verificar, sugerir, xml ou abertos)"},
+        CasoDeUso{"SemSubcomando", {}, "falta o subcomando: verificar, sugerir, montar, xml ou abertos"},
+        CasoDeUso{"SubcomandoDesconhecido", {"validar", "RS"}, "subcomando desconhecido: validar RS (use verificar, sugerir, montar, xml ou abertos)"},
         CasoDeUso{"VerificarFaltaFim", {"verificar", "RS"}, "faltam argumentos; uso: trevandor-percurso verificar INI FIM [UF ...]"},
         CasoDeUso{"SugerirArgumentoAMais", {"sugerir", "RS", "SP", "MG"},
                   "argumento a mais ou opção desconhecida: MG; uso: trevandor-percurso sugerir [--json] [--detalhes] INI FIM"},
