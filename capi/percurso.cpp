@@ -4,7 +4,7 @@
 
 #include "trevandor/percurso.h"
 
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 #include "catalog/Municipios.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"

@@ -4,7 +4,7 @@
 
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 #include "xml/Documento.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // back in the order of the list.
 
 #include "cli/Arquivos.h"
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 #include "mdfe/LeMdfe.h"
 #include "print/Resumo.h"
 #include "trip/Veredito.h"

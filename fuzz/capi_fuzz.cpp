@@ -3,7 +3,7 @@
 // splitting a character), and the object is the program's line for the same
 // bytes less its "arquivo".
 
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 #include "print/JsonDoDocumento.h"
 
 #include <trevandor/percurso.h>

@@ -11,7 +11,7 @@
 #include "catalog/uUFClass.h"
 #include "abertos/Carteira.h"
 #include "mdfe/DocumentoFiscal.h"
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 #include "trip/Estradas.h"
 #include "trip/JulgaViagem.h"
 #include "window/VerificaPercurso.h"

@@ -1,10 +1,6 @@
 #include "mdfe/LeMdfe.h"
 
-#include "mdfe/DocumentoFiscal.h"
-
-#include "esquema/Esquemas.h"
-
-#include "xml/Documento.h"
+#include "mdfe/Leitor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,127 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace {
-
-// Wrappers seen around an MDF-e are shallow; the bound keeps a document of
-// millions of nested elements from costing more than its parse.
-constexpr int kProfundidadeDaBusca = 32;
-
-using TNo = const xmlNode*;
-
-std::string_view Local(TNo n)
-{
-    return LocalEm(n, kNamespaceMdfe);
-}
-
-// Calls visita(child) for each element child of `pai` until a visit
-// returns false (there is nothing more to look for).
-template <typename F>
-void ParaCadaFilho(TNo pai, F visita)
-{
-    for (TNo n = PrimeiroFilho(pai); n; n = Seguinte(n))
-        if (!visita(n))
-            return;
-}
-
-enum class TPasso { Desce, Pula, Para };
-
-// Walks the elements in document order, without recursion, to
-// kProfundidadeDaBusca: visita(n) says whether to go into n, pass over it or
-// stop there.
-template <typename F>
-TNo Percorre(const xmlDoc* documento, F visita)
-{
-    TNo n = xmlDocGetRootElement(documento);
-    int profundidade = 1;
-    while (n) {
-        const TPasso passo = visita(n);
-        if (passo == TPasso::Para)
-            return n;
-        if (passo == TPasso::Desce && profundidade < kProfundidadeDaBusca && PrimeiroFilho(n)) {
-            n = PrimeiroFilho(n);
-            ++profundidade;
-            continue;
-        }
-        while (!Seguinte(n)) {
-            n = n->parent;
-            if (--profundidade == 0)
-                return nullptr;
-        }
-        n = Seguinte(n);
-    }
-    return nullptr;
-}
-
-// The first element of the MDF-e namespace named `nome` in document order.
-TNo BuscaElemento(const xmlDoc* documento, std::string_view nome)
-{
-    return Percorre(documento, [&](TNo n) { return Local(n) == nome ? TPasso::Para : TPasso::Desce; });
-}
-
-// The documents of the MDF-e's namespace in a file, not looked into: the
-// kind of the first, and whether there is another. Manifests and events in
-// one file (a batch kept as it was sent, an emitter's wrapper) must not be
-// read as the first alone, the others passed over in silence.
-TDocumentoFiscal::TTipo PrimeiroDocumento(const xmlDoc* documento, bool& outro)
-{
-    auto tipo = TDocumentoFiscal::TTipo::Outro;
-    outro = false;
-    Percorre(documento, [&](TNo n) {
-        const std::string_view nome = Local(n);
-        const bool manifesto = nome == "MDFe";
-        if (!manifesto && nome != "eventoMDFe")
-            return TPasso::Desce;
-        if (tipo != TDocumentoFiscal::TTipo::Outro) {
-            outro = true;
-            return TPasso::Para;
-        }
-        tipo = manifesto ? TDocumentoFiscal::TTipo::Manifesto : TDocumentoFiscal::TTipo::Evento;
-        return TPasso::Pula;
-    });
-    return tipo;
-}
-
-// The reading of one document: its groups, each read by a method of its
-// own; the first fault stops it.
-class TLeitor {
-public:
-    explicit TLeitor(TLeituraMdfe& lido) : Lido(lido) {}
-
-    // False with the fault in Lido.Falha.
-    bool Le(TNo mdfe);
-    bool LeEvento(TNo evento, TEventoMdfe& e);
-
-private:
-    bool LeInfMdfe(TNo inf);
-    bool LeIde(TNo ide);
-    bool LeInfDoc(TNo infDoc);
-    bool LeMunicipio(TNo grupo, std::string_view campoCodigo, std::string_view campoNome,
-                     std::vector<TMunicipioDoDocumento>& lista, bool contaDocumentos = false);
-    bool LeInfModal(TNo infModal);
-    // The named text fields of a group, each admitted once; the rest is
-    // passed over.
-    bool LeCampos(TNo grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos);
-    // The authority's answer in `resposta` (protMDFe, retEventoMDFe): its
-    // infProt or infEvento.
-    bool LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data, TProtocolo& p);
-    // The text of a field the layout gives as text alone.
-    bool Campo(TNo campo, std::string& texto);
-    // The first of a field the layout admits once; false on the second.
-    bool Unico(TNo& primeiro, TNo campo, std::string_view nome);
-
-    bool Falhou(TMensagem motivo)
-    {
-        Lido.Falha = std::move(motivo);
-        return false;
-    }
-
-    TLeituraMdfe& Lido;
-    bool SemCodigo = false;
-    std::string Modal;
-    TNo Ini = nullptr, Fim = nullptr, NoModal = nullptr, TpEmit = nullptr, CarregaPosterior = nullptr;
-    TNo Serie = nullptr, Numero = nullptr, DhEmi = nullptr;
-};
+namespace mdfe_interno {
 
 bool TLeitor::LeCampos(TNo grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos)
 {
@@ -171,81 +47,6 @@ bool TLeitor::LeProtocolo(TNo resposta, std::string_view grupo, std::string_view
                               {"tpEvento", &p.TpEvento},
                               {"nSeqEvento", &p.NSeqEvento},
                               {data, &p.Data}}));
-}
-
-bool TLeitor::LeEvento(TNo evento, TEventoMdfe& e)
-{
-    TNo inf = nullptr;
-    bool bom = true;
-    ParaCadaFilho(evento, [&](TNo n) {
-        if (Local(n) == "infEvento")
-            bom = Unico(inf, n, "infEvento");
-        return bom;
-    });
-    if (!bom)
-        return false;
-    if (!inf)
-        return Falhou(TMensagem("falta o elemento infEvento"));
-    TNo det = nullptr;
-    ParaCadaFilho(inf, [&](TNo n) {
-        if (Local(n) == "detEvento")
-            bom = Unico(det, n, "detEvento");
-        return bom;
-    });
-    if (!bom
-        || !LeCampos(inf, {{"cOrgao", &e.COrgao},
-                           {"CNPJ", &e.Cnpj},
-                           {"CPF", &e.Cpf},
-                           {"chMDFe", &e.Chave},
-                           {"dhEvento", &e.DhEvento},
-                           {"tpEvento", &e.TpEvento},
-                           {"nSeqEvento", &e.NSeqEvento}}))
-        return false;
-    // detEvento holds one group of the event's kind (evEncMDFe,
-    // evCancMDFe, ...), whose fields are read.
-    if (det) {
-        ParaCadaFilho(det, [&](TNo grupo) {
-            e.Detalhe = std::string(Local(grupo));
-            bom = LeCampos(grupo, {{"nProt", &e.NProt}, {"dtEnc", &e.DtEnc}, {"cUF", &e.CUF}, {"cMun", &e.CMun}});
-            // The authority validates the group by its schema before it
-            // registers the event: a registered one that fails it was not
-            // registered as it stands.
-            const TValidacao v = Valida(TEsquema::Evento, grupo);
-            if (!v.Erros.empty()) {
-                const TErroDeEsquema& f = v.Erros.front();
-                TMensagem m("o detalhe do evento (detEvento) não segue o esquema do evento, que a SEFAZ confere antes "
-                            "de registrá-lo (630 \"Rejeição: Falha no Schema XML específico para o evento\"): o campo ");
-                m.Mostrando(f.Caminho, 1000);
-                if (f.Linha > 0)
-                    m += " (linha " + std::to_string(f.Linha) + ")";
-                m += ": ";
-                m.Mostrando(f.Explicacao, 1000);
-                e.ForaDoEsquema = std::move(m);
-            }
-            return false;
-        });
-        if (!bom)
-            return false;
-    }
-    if (e.Chave.empty() || e.TpEvento.empty())
-        return Falhou(TMensagem(e.Chave.empty() ? "falta o elemento chMDFe do evento"
-                                                : "falta o elemento tpEvento do evento"));
-    // The answer beside the event, in its wrapper (procEventoMDFe).
-    TNo retorno = nullptr;
-    ParaCadaFilho(evento->parent, [&](TNo n) {
-        if (Local(n) == "retEventoMDFe")
-            bom = Unico(retorno, n, "retEventoMDFe");
-        return bom;
-    });
-    if (!bom)
-        return false;
-    if (retorno) {
-        TProtocolo p;
-        if (!LeProtocolo(retorno, "infEvento", "dhRegEvento", p))
-            return false;
-        e.Retorno = std::move(p);
-    }
-    return true;
 }
 
 bool TLeitor::Unico(TNo& primeiro, TNo campo, std::string_view nome)
@@ -496,7 +297,9 @@ bool TLeitor::Le(TNo mdfe)
     return true;
 }
 
-} // namespace
+} // namespace mdfe_interno
+
+using namespace mdfe_interno;
 
 std::string MensagemGrandeDemais()
 {
@@ -504,9 +307,8 @@ std::string MensagemGrandeDemais()
         + " MiB)";
 }
 
-namespace {
+namespace mdfe_interno {
 
-// Parses the bytes; the tree, or why there is none.
 TAnaliseXml Analisa(const char* dados, std::size_t tamanho)
 {
     if (tamanho > kMaiorDocumento) {
@@ -517,7 +319,7 @@ TAnaliseXml Analisa(const char* dados, std::size_t tamanho)
     return AnalisaXml(dados, tamanho);
 }
 
-} // namespace
+} // namespace mdfe_interno
 
 TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
 {
@@ -548,31 +350,3 @@ TLeituraMdfe LeMdfeDaArvore(const xmlDoc* arvore, const xmlNode** elemento)
     return lido;
 }
 
-TDocumentoFiscal LeDocumentoFiscal(const char* dados, std::size_t tamanho)
-{
-    TDocumentoFiscal d;
-    TAnaliseXml analise = Analisa(dados, tamanho);
-    if ((d.Falha = std::move(analise.Falha)))
-        return d;
-    const xmlDoc* doc = analise.Arvore.get();
-    bool outro = false;
-    const TDocumentoFiscal::TTipo tipo = PrimeiroDocumento(doc, outro);
-    if (outro) {
-        d.Falha = TMensagem("o arquivo tem mais de um documento (MDF-e ou eventos); guarde cada MDF-e e cada evento "
-                            "no seu próprio arquivo, como a SEFAZ os devolve");
-        return d;
-    }
-    if (tipo == TDocumentoFiscal::TTipo::Manifesto) {
-        TLeitor leitor(d.Manifesto);
-        d.Tipo = tipo;
-        leitor.Le(BuscaElemento(doc, "MDFe"));
-        d.Falha = d.Manifesto.Falha;
-    } else if (tipo == TDocumentoFiscal::TTipo::Evento) {
-        TLeituraMdfe falhas;
-        TLeitor leitor(falhas);
-        d.Tipo = tipo;
-        leitor.LeEvento(BuscaElemento(doc, "eventoMDFe"), d.Evento);
-        d.Falha = std::move(falhas.Falha);
-    }
-    return d;
-}

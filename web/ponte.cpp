@@ -7,7 +7,7 @@
 #include "catalog/Municipios.h"
 #include "catalog/uUFClass.h"
 #include "mdfe/DocumentoFiscal.h"
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 #include "print/Abertos.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"

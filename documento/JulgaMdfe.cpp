@@ -1,4 +1,4 @@
-#include "mdfe/JulgaMdfe.h"
+#include "documento/JulgaMdfe.h"
 
 #include "abertos/Datas.h"
 #include "assinatura/Assinatura.h"
