@@ -6,6 +6,7 @@
 
 #include "documento/JulgaMdfe.h"
 #include "catalog/Municipios.h"
+#include "print/Formato.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Montagem.h"
@@ -78,7 +79,7 @@ TRV_API int TRV_CHAMADA trv_verifica(const char* ini, const char* fim, const cha
             rota.push_back(SiglaDigitada(percurso[i]));
         }
         const TVeredito v = JulgaPercurso(SiglaDigitada(ini), SiglaDigitada(fim), rota);
-        Copia(LinhaDoPercurso(v), msg, cap);
+        Copia(FormatoEmTexto().Documento(nullptr, nullptr, v), msg, cap);
         if (v.Resultado == TResultado::Erro)
             return TRV_UF_DESCONHECIDA;
         return v.RegraDoPercurso;
@@ -116,7 +117,7 @@ TRV_API int TRV_CHAMADA trv_avalia_mdfe(const void* bytes, std::size_t len, char
         return TRV_ARGUMENTO_INVALIDO;
     try {
         const TMdfeJulgado j = JulgaMdfe(static_cast<const char*>(bytes), len);
-        return Copia(JsonDoDocumento(&j.Leitura, j.Veredito), out, cap);
+        return Copia(FormatoEmJson().Documento(nullptr, &j.Leitura, j.Veredito), out, cap);
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }
@@ -165,7 +166,7 @@ TRV_API int TRV_CHAMADA trv_monta(const char* const* carregamento, std::size_t n
         if (!lista(carregamento, nc, cargas) || !lista(descarregamento, nd, descargas))
             return TRV_ARGUMENTO_INVALIDO;
         const TMontagem m = Monta(cargas, descargas);
-        const int n = Copia(JsonDaMontagem(m), out, cap);
+        const int n = Copia(FormatoEmJson().Montagem(m), out, cap);
         if (!m.Erro)
             return n;
         return m.Erro->Tipo == TErroDaMontagem::TTipo::Leiaute ? TRV_ALEM_DO_LEIAUTE : TRV_MUNICIPIO_NAO_ACHADO;

@@ -3,6 +3,7 @@
 #include "abertos/Datas.h"
 #include "cli/Abertos.h"
 #include "print/Abertos.h"
+#include "print/Formato.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Montagem.h"
 #include "print/Resumo.h"
@@ -99,7 +100,7 @@ int Executa(const TVerificar& c)
     if (v.Resultado == TResultado::Erro)
         return Uso(v.Mensagem.Exibida());
     // The first line is the answer, always; the advice about roads follows.
-    std::string linhas = LinhaDoPercurso(v) + '\n';
+    std::string linhas = FormatoEmTexto().Documento(nullptr, nullptr, v) + '\n';
     if (const std::string avisos = LinhaDeAvisos(v); !avisos.empty())
         linhas += avisos + '\n';
     gSaida.Escreve(linhas);
@@ -133,7 +134,7 @@ int Executa(const TMontar& c)
     const TMontagem m = Monta(c.Carregamento, c.Descarregamento);
     if (m.Erro)
         return Uso(m.Erro->Mensagem.Exibida());
-    gSaida.Escreve(c.Json ? JsonDaMontagem(m) + '\n' : c.Xml ? XmlDaMontagem(m) : TextoDaMontagem(m));
+    gSaida.Escreve(c.Xml ? XmlDaMontagem(m) : c.Json ? FormatoEmJson().Montagem(m) + '\n' : FormatoEmTexto().Montagem(m));
     return gSaida.Termina(kSaidaValido);
 }
 
@@ -169,17 +170,22 @@ int Executa(const TAbertos& comando)
     const TCarteira c = LeCarteira(comando.Caminhos, comando.Tarefas, dia, semDocumentos);
     for (const std::string& pasta : semDocumentos)
         NenhumDocumento(pasta);
+    const TFormato& f = json ? FormatoEmJson() : FormatoEmTexto();
     std::string saida;
     for (const TManifestoAberto& a : c.Abertos)
-        saida += (json ? JsonDoAberto(a) : LinhaDoAberto(a)) + '\n';
+        saida += f.Aberto(a) + '\n';
     for (const TEventoContraditorio& e : c.Contraditorios)
-        saida += (json ? JsonDoContraditorio(e) : LinhasDoContraditorio(e)) + '\n';
+        saida += f.Contraditorio(e) + '\n';
     for (const auto& [arquivo, erro] : c.Erros)
-        saida += (json ? JsonDoErro(arquivo, erro) : LinhaDoErro(arquivo, erro)) + '\n';
+        saida += f.Erro(arquivo, erro) + '\n';
+    // In JSON the files set aside are answers too; as text they are said
+    // beside the answers, with the summary.
+    std::string postos;
+    for (const TIgnorado& i : c.Ignorados)
+        (json ? saida : postos) += f.Ignorado(i) + '\n';
     if (!gSaida.Escreve(saida))
         return gSaida.Termina(kSaidaErro);
-    for (const TIgnorado& i : c.Ignorados)
-        std::fprintf(stderr, "%s\n", LinhaDoIgnorado(i).c_str());
+    std::fputs(postos.c_str(), stderr);
     std::fprintf(stderr, "%s\n", ResumoDaCarteira(c, dia).c_str());
     if (!c.Erros.empty() || !semDocumentos.empty())
         return gSaida.Termina(kSaidaErro);
@@ -205,9 +211,9 @@ int Xml(const std::vector<std::string>& caminhos, const TOpcoesDoLote& o, bool r
     if (!fim.Escreveu)
         return gSaida.Termina(kSaidaErro);
 
-    std::fprintf(stderr, "%s\n", ResumoEmTexto(fim.Resumo).c_str());
+    std::fprintf(stderr, "%s\n", FormatoEmTexto().Resumo(fim.Resumo).c_str());
     if (resumo)
-        gSaida.Escreve((o.Json ? ResumoEmJson(fim.Resumo) : ResumoEmTexto(fim.Resumo)) + '\n');
+        gSaida.Escreve((o.Json ? FormatoEmJson() : FormatoEmTexto()).Resumo(fim.Resumo) + '\n');
     int codigo = kSaidaValido;
     if (fim.Resumo.Por[static_cast<std::size_t>(TResultado::Erro)] > 0 || fim.PastaSemDocumentos)
         codigo = kSaidaErro;
@@ -226,7 +232,7 @@ int Executa(const TXml& c)
         for (const std::string& pasta : semDocumentos)
             NenhumDocumento(pasta);
         for (const auto& [arquivo, erro] : carteira.Erros)
-            std::fprintf(stderr, "%s: %s\n", kPrograma, LinhaDoErro(arquivo, erro).c_str());
+            std::fprintf(stderr, "%s: %s\n", kPrograma, FormatoEmTexto().Erro(arquivo, erro).c_str());
         // Not a usage error: the command was right, the folder is not whole.
         if (!carteira.Erros.empty() || !semDocumentos.empty()) {
             std::fprintf(stderr, "%s: a pasta de --abertos tem arquivos que não puderam ser lidos; nada foi conferido\n",

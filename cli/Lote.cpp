@@ -2,8 +2,7 @@
 
 #include "abertos/Carteira.h"
 
-#include "print/JsonDoDocumento.h"
-#include "print/LinhaDeTexto.h"
+#include "print/Formato.h"
 #include "documento/JulgaMdfe.h"
 #include "xml/Documento.h"
 
@@ -264,9 +263,8 @@ TFimDoLote RodaLote(const std::vector<std::string>& caminhos, const TOpcoesDoLot
             saida.SemDocumentos(pasta);
     const std::size_t n = documentos.size();
     const TImprime imprime = [&o](const TDocumento& d, const TDocumentoJulgado& j) {
-        if (o.Json)
-            return JsonDoDocumento(j.Leitura ? &*j.Leitura : nullptr, j.Veredito, &d.Caminho);
-        return LinhaDoDocumento(d.Caminho, j.Veredito);
+        return (o.Json ? FormatoEmJson() : FormatoEmTexto()).Documento(&d.Caminho, j.Leitura ? &*j.Leitura : nullptr,
+                                                                         j.Veredito);
     };
     std::string bloco;
     const TJulga julga = [&o](const TDocumento& d) {

@@ -136,6 +136,37 @@ std::string LinhaDoIgnorado(const TIgnorado& i)
     return Safe(i.Arquivo) + ": posto de lado: " + i.Motivo.Exibida();
 }
 
+std::string JsonDoIgnorado(const TIgnorado& i)
+{
+    static const char* const kTipos[] = {"nao_autorizado", "evento_nao_registrado", "evento_fora_da_pasta",
+                                         "repetido", "outro_documento", "posterior"};
+    std::string s = InicioDaResposta();
+    AcrescentaArquivoJson(s, i.Arquivo);
+    Campo(s, "posto_de_lado", kTipos[static_cast<std::size_t>(i.Tipo)]);
+    Campo(s, "mensagem", i.Motivo.Exata);
+    return s + '}';
+}
+
+std::vector<std::string> ColunasDoAberto(const TManifestoAberto& a)
+{
+    const TManifestoDaPasta& m = a.Manifesto;
+    std::string percurso = m.UFIni;
+    for (const std::string& uf : m.Percurso)
+        percurso += " → " + uf;
+    percurso += " → " + m.UFFim;
+    std::string bloqueios;
+    for (const TProblema& b : a.Bloqueios)
+        bloqueios += (bloqueios.empty() ? "" : "\n") + std::to_string(b.CStat) + ": " + b.Mensagem.Exata;
+    return {m.Arquivo,
+            m.Chave + " (série " + m.Serie + ", nº " + m.Numero + ")",
+            m.Cnpj.empty() ? "CPF " + m.Cpf : "CNPJ " + m.Cnpj,
+            m.Placa,
+            percurso,
+            m.DhRecbto,
+            std::to_string(a.Dias),
+            bloqueios};
+}
+
 std::string ResumoDaCarteira(const TCarteira& c, long long dia)
 {
     std::array<std::size_t, 6> ignorados{};

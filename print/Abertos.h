@@ -7,6 +7,7 @@
 #include "abertos/Carteira.h"
 
 #include <string>
+#include <vector>
 
 // "pasta/a.xml: aberto há 15 dias: MDF-e 4326… (série 1, nº 5), CNPJ …,
 // placa TST1234, RS → SC → SP, autorizado em …; já causa 462 e 686."
@@ -21,8 +22,14 @@ std::string JsonDoContraditorio(const TEventoContraditorio& evento);
 std::string LinhaDoErro(const std::string& arquivo, const TMensagem& erro);
 std::string JsonDoErro(const std::string& arquivo, const TMensagem& erro);
 
-// "pasta/n.xml: posto de lado: <reason>"
+// "pasta/n.xml: posto de lado: <reason>" /
+// {"versao_saida":1,"arquivo":…,"posto_de_lado":"nao_autorizado","mensagem":…}
 std::string LinhaDoIgnorado(const TIgnorado& ignorado);
+std::string JsonDoIgnorado(const TIgnorado& ignorado);
+
+// An open manifest as the columns of a table: file, "chave (série s, nº n)",
+// emitter, plate, route, dhRecbto, days open, "cStat: sentence" a block a line.
+std::vector<std::string> ColunasDoAberto(const TManifestoAberto& aberto);
 
 // "N arquivo(s): M MDF-e autorizado(s) (a em aberto, e encerrado(s), c
 // cancelado(s)), E evento(s) registrado(s), X que contradizem a pasta; postos

@@ -1064,7 +1064,13 @@ TEST(Abertos, PastaDeExemploEmTextoEJson)
 
     const Execucao j = Executa({"abertos", "--json", "-j", "3", "--data", "2026-12-16", "abertos"}, testes);
     EXPECT_EQ(j.codigo, 1);
-    EXPECT_EQ(std::count(j.saida.begin(), j.saida.end(), '\n'), 6); // 4 open, 2 events
+    EXPECT_EQ(std::count(j.saida.begin(), j.saida.end(), '\n'), 9); // 4 open, 2 events, 3 set aside
+    // The files set aside are answers in JSON too, after the others.
+    EXPECT_NE(j.saida.find("\n{\"versao_saida\":1,\"arquivo\":\"abertos/g-rejeitado.xml\",\"posto_de_lado\":"
+                           "\"nao_autorizado\",\"mensagem\":\"MDF-e não autorizado (cStat 611)\"}\n"),
+              std::string::npos)
+        << j.saida;
+    EXPECT_EQ(j.erro.substr(0, 15), "15 arquivo(s): ");
     EXPECT_EQ(j.saida.substr(0, j.saida.find('\n')),
               R"j({"versao_saida":1,"arquivo":"abertos/a-aberto-ha-36-dias.xml","chave":"43261199999999000191580010000000011000000017","serie":"1","numero":"1","cnpj":"99999999000191","tpEmit":"1","placa":"TST1A23","ufIni":"RS","ufFim":"SP","percurso":["SC","PR"],"modal":1,"dhRecbto":"2026-11-10T08:00:00-03:00","nProt":"943260000000001","dias_em_aberto":36,"bloqueios":[{"cStat":462,"xMotivo":"Rejeição: Existe MDF-e não encerrado há mais de 5 dias para placa com até 2 UF de percurso informadas [chMDFe: 43261199999999000191580010000000011000000017][nProt:943260000000001]","mensagem":"Aberto há 36 dias (mais de 5), com até 2 UF de percurso: bloqueia novos MDF-e da placa \"TST1A23\" do mesmo CNPJ base 99999999."},{"cStat":686,"xMotivo":"Rejeição: Existe MDF-e não encerrado há mais de 30 dias para o emitente [chMDFe: 43261199999999000191580010000000011000000017][nProt:943260000000001]","mensagem":"Aberto há 36 dias (mais de 30): bloqueia novos MDF-e rodoviários do CNPJ 99999999000191."}]})j");
 }
