@@ -2,16 +2,25 @@
 
 #include "print/TextoJson.h"
 
-void Acrescenta(TResumo& r, const TVeredito& v)
+static_assert(QuantidadeRegras <= 32, "a rule a bit");
+
+TContaDoDocumento ContaDe(const TVeredito& v)
+{
+    TContaDoDocumento c{v.Resultado, 0};
+    for (const TProblema& p : v.Problemas)
+        c.Regras |= std::uint32_t{1} << static_cast<unsigned>(p.Regra);
+    return c;
+}
+
+void Acrescenta(TResumo& r, const TContaDoDocumento& c)
 {
     ++r.Documentos;
-    ++r.Por[static_cast<std::size_t>(v.Resultado)];
-    std::array<bool, QuantidadeRegras> regras{};
-    for (const TProblema& p : v.Problemas)
-        regras[static_cast<std::size_t>(p.Regra)] = true;
+    ++r.Por[static_cast<std::size_t>(c.Resultado)];
     for (std::size_t k = 0; k < QuantidadeRegras; ++k)
-        r.Regras[k] += regras[k] ? 1u : 0u;
+        r.Regras[k] += (c.Regras >> k) & 1u;
 }
+
+void Acrescenta(TResumo& r, const TVeredito& v) { Acrescenta(r, ContaDe(v)); }
 
 std::string ResumoEmTexto(const TResumo& c)
 {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct TResumo {
@@ -14,7 +15,17 @@ struct TResumo {
     std::array<std::size_t, QuantidadeRegras> Regras{};   // documents that broke each rule
 };
 
+// A judged document's share of a tally: its result and the rules it broke,
+// one bit a rule in TRegra's order; what the page's workers send to the
+// tally on the page.
+struct TContaDoDocumento {
+    TResultado Resultado = TResultado::Erro;
+    std::uint32_t Regras = 0;
+};
+TContaDoDocumento ContaDe(const TVeredito& veredito);
+
 // Counts one judged document.
+void Acrescenta(TResumo& resumo, const TContaDoDocumento& conta);
 void Acrescenta(TResumo& resumo, const TVeredito& veredito);
 
 // "N documento(s): a válido(s), b inválido(s), c não verificado(s), d

@@ -2,7 +2,8 @@
 // their events, read in a worker; the open ones in a table, oldest first,
 // with the days open and the blocks they cause, as `trevandor-percurso
 // abertos` answers; the events that contradict the folder and the files set
-// aside below it; the table as CSV. Nothing leaves the computer.
+// aside below it, each line as the program writes it; the table as CSV.
+// Nothing leaves the computer.
 import { textoCsv } from './formato.js';
 import { comNome, recebeSoltos } from './arquivos.js';
 
@@ -13,7 +14,6 @@ function hoje() {
 }
 
 const TITULOS = ['Arquivo', 'MDF-e', 'Emitente', 'Placa', 'Percurso', 'Autorizado em', 'Dias em aberto', 'Bloqueios'];
-const EVENTOS = { 110112: 'encerramento', 110111: 'cancelamento', 110115: 'inclusão de DF-e' };
 
 export async function iniciaAbertos(trevandor, $) {
     const trabalhador = await new Promise((pronto) => {
@@ -25,42 +25,25 @@ export async function iniciaAbertos(trevandor, $) {
     let arquivos = [];
     let resposta = null;
 
-    const celulas = (a) => [
-        a.arquivo,
-        `${a.chave} (série ${a.serie}, nº ${a.numero})`,
-        a.cnpj !== undefined ? `CNPJ ${a.cnpj}` : `CPF ${a.cpf}`,
-        a.placa,
-        [a.ufIni, ...a.percurso, a.ufFim].join(' → '),
-        a.dhRecbto,
-        String(a.dias_em_aberto),
-        a.bloqueios.map((b) => `${b.cStat}: ${b.mensagem}`).join('\n'),
-    ];
-
     function mostra(r) {
         resposta = r;
         const corpo = document.createDocumentFragment();
-        for (const a of r.abertos) {
+        r.abertos.forEach((a, i) => {
             const tr = document.createElement('tr');
             tr.dataset.bloqueios = a.bloqueios.map((b) => b.cStat).join(' ');
-            celulas(a).forEach((texto, k) => {
+            r.colunas[i].forEach((texto, k) => {
                 const td = document.createElement('td');
                 td.textContent = texto;
                 td.dataset.titulo = TITULOS[k];
                 tr.append(td);
             });
             corpo.append(tr);
-        }
+        });
         $('linhas-abertos').replaceChildren(corpo);
-        const itens = [];
-        for (const e of r.contraditorios)
-            for (const p of e.problemas)
-                itens.push(`${e.arquivo}: ${EVENTOS[e.evento] || 'evento'} de ${e.chave}: ${p.cStat}: ${p.mensagem}`);
-        for (const e of r.erros)
-            itens.push(`${e.arquivo}: erro: ${e.mensagem}`);
-        $('abertos-problemas').replaceChildren(...itens.map((t) => Object.assign(document.createElement('li'), { textContent: t })));
-        $('abertos-ignorados').replaceChildren(...r.ignorados.map((i) => Object.assign(document.createElement('li'),
-                                                                                      { textContent: `${i.arquivo}: ${i.motivo}` })));
-        $('abertos-postos').hidden = r.ignorados.length === 0;
+        const item = (t) => Object.assign(document.createElement('li'), { textContent: t });
+        $('abertos-problemas').replaceChildren(...r.problemas.map(item));
+        $('abertos-ignorados').replaceChildren(...r.postos.map(item));
+        $('abertos-postos').hidden = r.postos.length === 0;
         $('abertos-resumo').textContent = r.resumo;
         $('abertos-exportar').disabled = r.abertos.length === 0;
         document.body.dataset.abertos = String(r.abertos.length);

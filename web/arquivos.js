@@ -74,7 +74,6 @@ export async function iniciaArquivos(trevandor, $) {
         t.addEventListener('message', (e) => e.data.tipo === 'pronto' && pronto(t), { once: true });
     })));
     let lote = 0;
-    let contagem = {};
     let inicio = 0, julgamento = 0;
     let fila = [], blocos = [], proximo = 0, feitos = 0, total = 0;
     // Blocks each worker has: two, so that it reads the next while its
@@ -97,8 +96,8 @@ export async function iniciaArquivos(trevandor, $) {
         const fragmento = document.createDocumentFragment();
         for (; blocos[proximo]; ++proximo) {
             for (const { nome, resposta } of blocos[proximo]) {
-                const { frase, viagem, documento } = JSON.parse(resposta);
-                contagem[documento.resultado] = (contagem[documento.resultado] || 0) + 1;
+                const { frase, viagem, documento, conta } = JSON.parse(resposta);
+                trevandor.conta(conta);
                 const tr = document.createElement('tr');
                 tr.dataset.resultado = documento.resultado;
                 tr.dataset.json = JSON.stringify(documento); // the answer's one copy
@@ -117,7 +116,7 @@ export async function iniciaArquivos(trevandor, $) {
         $('progresso').max = Math.max(total, 1);
         $('progresso').value = feitos;
         if (feitos === total) {
-            $('contagem').textContent = trevandor.resumo(contagem);
+            $('contagem').textContent = trevandor.resumo();
             $('exportar').disabled = total === 0;
             // How long the last batch took, and its judging alone, for the
             // benchmark to read.
@@ -149,7 +148,7 @@ export async function iniciaArquivos(trevandor, $) {
         inicio = performance.now();
         julgamento = 0;
         ++lote;
-        contagem = {};
+        trevandor.resumoNovo();
         $('linhas').replaceChildren();
         delete document.body.dataset.verificados;
         $('exportar').disabled = true;

@@ -5,17 +5,11 @@
 #include "abertos/Carteira.h"
 #include "abertos/Datas.h"
 #include "catalog/Municipios.h"
-#include "catalog/uUFClass.h"
 #include "mdfe/DocumentoFiscal.h"
 #include "documento/JulgaMdfe.h"
-#include "print/Abertos.h"
-#include "print/JsonDoDocumento.h"
-#include "print/LinhaDeTexto.h"
-#include "print/Montagem.h"
 #include "print/OrdemDosCaminhos.h"
+#include "print/Pagina.h"
 #include "print/Resumo.h"
-#include "print/Sugestoes.h"
-#include "print/TextoJson.h"
 #include "trip/JulgaPercurso.h"
 #include "trip/SugereRotas.h"
 
@@ -44,127 +38,80 @@ int Copia(const std::string& resposta, char* saida, std::size_t cap)
 // The folder of the "Manifestos em aberto" part, as its files are given.
 std::vector<TItemDaPasta> gPasta;
 
+// The tally of the table of documents.
+TResumo gResumo;
+
 } // namespace
 
 extern "C" {
 
-// [{"sigla":"AC","x":60,"y":220},…] in catalog order; static, never freed.
+// Where each unit lies on the map; static, never freed.
 EMSCRIPTEN_KEEPALIVE const char* trv_web_unidades()
 {
-    static const std::string json = [] {
-        std::string s = "[";
-        for (const char* sigla : SiglasDoCatalogo()) {
-            const TUF uf(sigla);
-            s += s.size() > 1 ? ",{\"sigla\":" : "{\"sigla\":";
-            AcrescentaTextoJson(s, sigla);
-            s += ",\"x\":" + std::to_string(uf.Coordenada.X) + ",\"y\":" + std::to_string(uf.Coordenada.Y) + "}";
-        }
-        return s + "]";
-    }();
+    static const std::string json = JsonDasUnidades();
     return json.c_str();
 }
 
-// A trip checked as the window checks it, and printed as the window prints
-// it: {"codigo":0,"frase":"O Percurso informado é VÁLIDO !","avisos":"Atenção: …"}
-// (codigo the rule broken, 0 when valid, -1 for a sigla of no unit).
+// A trip checked and printed as the window does it.
 EMSCRIPTEN_KEEPALIVE int trv_web_verifica(const char* ini, const char* fim, const char* const* percurso,
                                           std::size_t n, char* out, std::size_t cap)
 {
-    const TVeredito v = JulgaPercurso(ini, fim, std::vector<std::string>(percurso, percurso + n));
-    std::string s = "{\"codigo\":" + std::to_string(v.Resultado == TResultado::Erro ? -1 : v.RegraDoPercurso);
-    AcrescentaChave(s, "frase");
-    AcrescentaTextoJson(s, LinhaDoPercurso(v));
-    AcrescentaChave(s, "avisos");
-    AcrescentaTextoJson(s, LinhaDeAvisos(v));
-    return Copia(s + "}", out, cap);
+    return Copia(JsonDaVerificacao(JulgaPercurso(ini, fim, std::vector<std::string>(percurso, percurso + n))), out,
+                 cap);
 }
 
-// The suggestions as the window's menu lists them:
-// {"titulo":"Percursos sugeridos de RS para AC","sem_percurso":[…],
-//  "entradas":[{"texto":"SC → PR → … (recomendado)","dica":"…","percurso":[…]},…]}
+// The suggestions as the window's menu lists them.
 EMSCRIPTEN_KEEPALIVE int trv_web_sugestoes(const char* ini, const char* fim, char* out, std::size_t cap)
 {
     const std::string S = ini, F = fim;
-    const std::vector<TRota> rotas = SugereRotas(S, F);
-    std::string s = "{\"titulo\":";
-    AcrescentaTextoJson(s, "Percursos sugeridos " + TrechoDaViagem(S, F));
-    AcrescentaChave(s, "sem_percurso");
-    AcrescentaListaJson(s, SemPercursoNecessario(S, F, rotas));
-    AcrescentaChave(s, "entradas");
-    s += '[';
-    if (SemPercursoNecessario(S, F, rotas).empty())
-        for (std::size_t i = 0; i < rotas.size(); ++i) {
-            const TEntradaDeRota e = EntradaDaRota(S, F, rotas[i], i == 0);
-            s += i ? ",{\"texto\":" : "{\"texto\":";
-            AcrescentaTextoJson(s, e.Texto);
-            AcrescentaChave(s, "dica");
-            AcrescentaTextoJson(s, e.Dica);
-            AcrescentaChave(s, "percurso");
-            AcrescentaListaJson(s, rotas[i].Percurso);
-            s += '}';
-        }
-    return Copia(s + "]}", out, cap);
+    return Copia(JsonDoMenuDeSugestoes(S, F, SugereRotas(S, F)), out, cap);
 }
 
-// One document judged once, for a row of the page's table:
-// {"frase":"<the sentence, as the program's line has it>","viagem":"RS → SC",
-//  "documento":<the answer of `trevandor-percurso xml --json`, without "arquivo">}
+// One document judged once, for a row of the page's table.
 EMSCRIPTEN_KEEPALIVE int trv_web_avalia(const void* bytes, std::size_t len, char* out, std::size_t cap)
 {
     const TMdfeJulgado j = JulgaMdfe(static_cast<const char*>(bytes), len);
-    std::string s = "{\"frase\":";
-    AcrescentaTextoJson(s, FraseDoDocumento(j.Veredito));
-    AcrescentaChave(s, "viagem");
-    AcrescentaTextoJson(s, ViagemEmTexto(j.Leitura));
-    AcrescentaChave(s, "documento");
-    return Copia(s + JsonDoDocumento(&j.Leitura, j.Veredito) + "}", out, cap);
+    return Copia(JsonDaLinha(&j.Leitura, j.Veredito), out, cap);
 }
 
-// While a town is typed: ["Porto Alegre/RS",…], at most ten, from the
-// module's own table.
+// The row of a file the browser could not read, as the program's.
+EMSCRIPTEN_KEEPALIVE int trv_web_ilegivel(const char* motivo, char* out, std::size_t cap)
+{
+    return Copia(JsonDaLinhaIlegivel(motivo ? motivo : ""), out, cap);
+}
+
+// While a town is typed: at most ten names, from the module's own table.
 EMSCRIPTEN_KEEPALIVE int trv_web_municipios(const char* texto, char* out, std::size_t cap)
 {
-    std::vector<std::string> nomes;
-    for (const TMunicipio& m : MunicipiosQueComecamCom(texto ? texto : "", 10))
-        nomes.push_back(std::string(m.Nome) + "/" + SiglaDoMunicipio(m));
-    std::string s;
-    AcrescentaListaJson(s, nomes);
-    return Copia(s, out, cap);
+    return Copia(JsonDosNomes(MunicipiosQueComecamCom(texto ? texto : "", 10)), out, cap);
 }
 
-// The manifests from the towns, each as `montar` prints it and its XML as
-// `montar --xml` does: {"manifestos":[{"texto":"MDF-e 1 de 2: …","xml":"<!-- … -->…"},…]},
-// or {"erro":"…"} for a town that is none, or several.
+// The manifests from the towns, each as montar and montar --xml print it.
 EMSCRIPTEN_KEEPALIVE int trv_web_monta(const char* const* cargas, std::size_t nc, const char* const* descargas,
                                        std::size_t nd, char* out, std::size_t cap)
 {
-    const TMontagem m = Monta(std::vector<std::string>(cargas, cargas + nc),
-                              std::vector<std::string>(descargas, descargas + nd));
-    std::string s;
-    if (m.Erro) {
-        s = "{\"erro\":";
-        AcrescentaTextoJson(s, m.Erro->Mensagem.Exata);
-        return Copia(s + "}", out, cap);
-    }
-    s = "{\"manifestos\":[";
-    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
-        s += i ? ",{\"texto\":" : "{\"texto\":";
-        AcrescentaTextoJson(s, TextoDoManifesto(m, i));
-        AcrescentaChave(s, "xml");
-        AcrescentaTextoJson(s, XmlDoManifesto(m, i));
-        s += '}';
-    }
-    return Copia(s + "]}", out, cap);
+    return Copia(JsonDaMontagemNaPagina(Monta(std::vector<std::string>(cargas, cargas + nc),
+                                              std::vector<std::string>(descargas, descargas + nd))),
+                 out, cap);
 }
 
-// The summary line of a batch, as the program writes it.
-EMSCRIPTEN_KEEPALIVE int trv_web_resumo(unsigned validos, unsigned invalidos, unsigned naoVerificados, unsigned erros,
-                                        char* out, std::size_t cap)
+// The tally of a batch, kept here as the program keeps it: emptied, then
+// each row's "conta" added, then its summary line.
+EMSCRIPTEN_KEEPALIVE void trv_web_resumo_novo()
 {
-    TResumo r;
-    r.Por = {validos, invalidos, naoVerificados, erros};
-    r.Documentos = std::size_t{validos} + invalidos + naoVerificados + erros;
-    return Copia(ResumoEmTexto(r), out, cap);
+    gResumo = TResumo{};
+}
+
+EMSCRIPTEN_KEEPALIVE void trv_web_resumo_conta(int resultado, unsigned regras)
+{
+    if (resultado < 0 || resultado >= static_cast<int>(QuantidadeResultados))
+        return;
+    Acrescenta(gResumo, TContaDoDocumento{static_cast<TResultado>(resultado), regras});
+}
+
+EMSCRIPTEN_KEEPALIVE int trv_web_resumo(char* out, std::size_t cap)
+{
+    return Copia(ResumoEmTexto(gResumo), out, cap);
 }
 
 // 1 when the path `a` comes before `b` in the program's order of a folder.
@@ -191,10 +138,8 @@ EMSCRIPTEN_KEEPALIVE void trv_web_pasta_ilegivel(const char* nome, const char* m
     gPasta.push_back(TErroDaPasta{nome, TMensagem(motivo)});
 }
 
-// {"abertos":[<as abertos --json>…],"contraditorios":[…],"erros":[…],
-//  "ignorados":[{"arquivo","motivo"}…],"resumo":"<the program's summary>"}
-// at the reference date AAAA-MM-DD; -2 for another text. The folder is
-// emptied.
+// A carrier's folder at the reference date AAAA-MM-DD; -2 for another text.
+// The folder is emptied.
 EMSCRIPTEN_KEEPALIVE int trv_web_pasta_analisa(const char* data, char* out, std::size_t cap)
 {
     const std::optional<long long> dia = LeData(data ? data : "");
@@ -202,27 +147,7 @@ EMSCRIPTEN_KEEPALIVE int trv_web_pasta_analisa(const char* data, char* out, std:
         return -2;
     const TCarteira c = AnalisaCarteira(std::move(gPasta), *dia);
     gPasta.clear();
-    std::string s = "{\"abertos\":[";
-    for (std::size_t i = 0; i < c.Abertos.size(); ++i)
-        s += (i ? "," : "") + JsonDoAberto(c.Abertos[i]);
-    s += "],\"contraditorios\":[";
-    for (std::size_t i = 0; i < c.Contraditorios.size(); ++i)
-        s += (i ? "," : "") + JsonDoContraditorio(c.Contraditorios[i]);
-    s += "],\"erros\":[";
-    for (std::size_t i = 0; i < c.Erros.size(); ++i)
-        s += (i ? "," : "") + JsonDoErro(c.Erros[i].first, c.Erros[i].second);
-    s += "],\"ignorados\":[";
-    for (std::size_t i = 0; i < c.Ignorados.size(); ++i) {
-        s += i ? ",{\"arquivo\":" : "{\"arquivo\":";
-        AcrescentaTextoJson(s, c.Ignorados[i].Arquivo);
-        AcrescentaChave(s, "motivo");
-        AcrescentaTextoJson(s, c.Ignorados[i].Motivo.Exata);
-        s += '}';
-    }
-    s += "]";
-    AcrescentaChave(s, "resumo");
-    AcrescentaTextoJson(s, ResumoDaCarteira(c, *dia));
-    return Copia(s + "}", out, cap);
+    return Copia(JsonDaPastaNaPagina(c, *dia), out, cap);
 }
 
 } // extern "C"

@@ -20,10 +20,8 @@ onmessage = async (evento) => {
             julgamento += performance.now() - t0;
             return { nome: arquivos[i].nome, resposta };
         }
-        // The module never saw it: the answer the program gives a file it cannot read.
-        const mensagem = 'não foi possível ler: ' + erro;
-        return { nome: arquivos[i].nome, resposta: JSON.stringify({ frase: 'erro: ' + mensagem, viagem: '',
-                                                                    documento: { versao_saida: 1, resultado: 'erro', mensagem } }) };
+        // The module never saw its bytes: the answer the program gives a file it cannot read.
+        return { nome: arquivos[i].nome, resposta: trevandor.ilegivelNaPagina(erro) };
     });
     postMessage({ tipo: 'bloco', lote, bloco, linhas, julgamento });
 };

@@ -117,11 +117,11 @@ export async function carregaTrevandor() {
             return comLista(cargas, (c, nc) => comLista(descargas, (d, nd) =>
                 JSON.parse(resposta((p, cap) => m._trv_web_monta(c, nc, d, nd, p, cap)).texto)));
         },
-        // A row's answer, as JSON text: {frase, viagem, documento}.
+        // A row's answer, as JSON text: {frase, viagem, documento, conta}.
         avaliaNaPagina(bytes) {
             const p = m._malloc(Math.max(bytes.length, 1));
             if (!p)
-                return JSON.stringify({ frase: 'erro: ' + falha(-3).mensagem, viagem: '', documento: falha(-3) });
+                return JSON.stringify({ frase: 'erro: ' + falha(-3).mensagem, viagem: '', documento: falha(-3), conta: [3, 0] });
             try {
                 m.HEAPU8.set(bytes, p);
                 return resposta((saida, cap) => m._trv_web_avalia(p, bytes.length, saida, cap)).texto;
@@ -129,9 +129,27 @@ export async function carregaTrevandor() {
                 m._free(p);
             }
         },
-        // "N documento(s): a válido(s), …", as the program's summary.
-        resumo({ valido = 0, invalido = 0, nao_verificado: naoVerificado = 0, erro = 0 }) {
-            return resposta((p, cap) => m._trv_web_resumo(valido, invalido, naoVerificado, erro, p, cap)).texto;
+        // The row of a file the browser could not read, as the program's:
+        // JSON text, as avaliaNaPagina's.
+        ilegivelNaPagina(motivo) {
+            const t = texto(motivo);
+            try {
+                return resposta((p, cap) => m._trv_web_ilegivel(t, p, cap)).texto;
+            } finally {
+                m._free(t);
+            }
+        },
+        // The batch's tally, kept by the module as the program keeps its
+        // own: emptied, then each row's "conta" added; its summary line,
+        // "N documento(s): a válido(s), …", as the program's.
+        resumoNovo() {
+            m._trv_web_resumo_novo();
+        },
+        conta([resultado, regras]) {
+            m._trv_web_resumo_conta(resultado, regras);
+        },
+        resumo() {
+            return resposta((p, cap) => m._trv_web_resumo(p, cap)).texto;
         },
         // Whether path `a` comes before `b` in the program's order.
         antes(a, b) {
@@ -147,7 +165,8 @@ export async function carregaTrevandor() {
         // A carrier's folder, a file at a time (name and bytes, or why the
         // browser could not read it), then its answers at a date
         // "AAAA-MM-DD", as `trevandor-percurso abertos --json` gives them:
-        // {abertos, contraditorios, erros, ignorados, resumo}; null for a
+        // {abertos, contraditorios, erros, ignorados, colunas, problemas,
+        // postos, resumo}; null for a
         // date that is none. Each analysis starts the next folder empty.
         pastaNova() {
             m._trv_web_pasta_nova();

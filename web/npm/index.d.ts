@@ -134,11 +134,16 @@ export interface Trevandor {
         sem_percurso: string[];
         entradas: Array<{ texto: string; dica: string; percurso: string[] }>;
     };
-    /** JSON text: {frase, viagem, documento}. */
+    /** JSON text: {frase, viagem, documento, conta}. */
     avaliaNaPagina(bytes: Uint8Array): string;
+    /** JSON text of the row of a file that could not be read, as avaliaNaPagina's. */
+    ilegivelNaPagina(motivo: string): string;
     /** Each manifest as `montar` and `montar --xml` print it, or the error. */
     montaNaPagina(carregamento: string[], descarregamento: string[]): { manifestos: Array<{ texto: string; xml: string }> } | { erro: string };
-    resumo(contagem: { valido?: number; invalido?: number; nao_verificado?: number; erro?: number }): string;
+    /** The batch's tally: emptied, each row's conta added, then "N documento(s): …" as the program's. */
+    resumoNovo(): void;
+    conta(conta: [number, number]): void;
+    resumo(): string;
     antes(a: string, b: string): boolean;
 
     /**
@@ -154,7 +159,11 @@ export interface Trevandor {
         abertos: Array<Record<string, unknown>>;
         contraditorios: Array<Record<string, unknown>>;
         erros: Array<{ versao_saida: number; arquivo: string; resultado: 'erro'; mensagem: string }>;
-        ignorados: Array<{ arquivo: string; motivo: string }>;
+        ignorados: Array<{ versao_saida: number; arquivo: string; posto_de_lado: string; mensagem: string }>;
+        /** The page's: each open manifest's cells, and the program's lines of the rest. */
+        colunas: string[][];
+        problemas: string[];
+        postos: string[];
         resumo: string;
     } | null;
 }

@@ -76,7 +76,7 @@ test('a carrier\'s folder through the package: the lists of `abertos --json`', a
     for (const n of nomes)
         trv.pastaAcrescenta(n, readFileSync(path.join(ABERTOS, n)));
     const r = trv.pastaAnalisa('2026-12-16');
-    assert.deepEqual([...r.abertos, ...r.contraditorios], linhas);
+    assert.deepEqual([...r.abertos, ...r.contraditorios, ...r.erros, ...r.ignorados], linhas);
     assert.equal(r.ignorados.length, 3);
     assert.equal(trv.pastaAnalisa('2026-02-30'), null);
 });

@@ -187,6 +187,15 @@ function programa(args) {
     }
 }
 
+// The summary the program writes on standard error for the same files.
+function resumoDoPrograma(nomes) {
+    try {
+        return execFileSync(PROGRAMA, ['xml', ...nomes], { cwd: FIXTURES, encoding: 'utf8', stdio: 'pipe' }).trimEnd();
+    } catch (e) {
+        return e.stderr.trimEnd().split('\n').at(-1);
+    }
+}
+
 // `trevandor-percurso xml --json` on the same files, by name, without "arquivo".
 function nativo(nomes) {
     const saida = programa(['xml', '--json', ...nomes]);
@@ -211,6 +220,10 @@ test('the committed MDF-e files, chosen: each row as the native program answers'
         assert.deepEqual(json, esperado.get(celulas[0]), celulas[0]);
         assert.equal(celulas[1], frases.get(celulas[0]), celulas[0]);
     }
+    // The summary is the program's, the rules broken included.
+    const resumo = resumoDoPrograma(fixtures);
+    assert.match(resumo, /; regras desrespeitadas: /);
+    assert.equal(await pagina.textContent('#contagem'), resumo);
     // The filter leaves the invalid documents and the errors.
     await pagina.check('#so-problemas');
     const visiveis = await pagina.$$eval('#linhas tr', (trs) => trs.filter((tr) => tr.offsetParent !== null)
@@ -278,7 +291,7 @@ test('an unreadable entry is a row, and a new batch replaces the one running', a
     await pagina.setInputFiles('#escolhe-arquivos', [path.join(FIXTURES, 'aereo.xml')]);
     await pagina.waitForSelector('body[data-verificados="1"]', { timeout: ESPERA });
     assert.deepEqual(await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent)), ['aereo.xml']);
-    assert.equal(await pagina.textContent('#contagem'), '1 documento(s): 0 válido(s), 1 inválido(s), 0 não verificado(s), 0 erro(s)');
+    assert.equal(await pagina.textContent('#contagem'), resumoDoPrograma(['aereo.xml']));
     assert.deepEqual(erros, []);
     await contexto.close();
 });
@@ -295,6 +308,14 @@ test('a carrier\'s folder dropped: the open manifests, oldest first, as the prog
         } catch (e) {
             assert.equal(e.status, 1);
             return { saida: e.stdout.trim().split('\n').map((l) => JSON.parse(l)), erro: e.stderr.trimEnd().split('\n') };
+        }
+        assert.fail('the folder has open manifests');
+    };
+    const textoDaPasta = (data) => {
+        try {
+            execFileSync(PROGRAMA, ['abertos', '--data', data, ...nomes], { cwd: ABERTOS, encoding: 'utf8', stdio: 'pipe' });
+        } catch (e) {
+            return { saida: e.stdout.trimEnd().split('\n'), erro: e.stderr.trimEnd().split('\n') };
         }
         assert.fail('the folder has open manifests');
     };
@@ -316,13 +337,15 @@ test('a carrier\'s folder dropped: the open manifests, oldest first, as the prog
             arquivo: tr.cells[0].textContent, dias: tr.cells[6].textContent, bloqueios: tr.dataset.bloqueios })));
         assert.deepEqual(linhas, abertos.map((j) => ({ arquivo: j.arquivo, dias: String(j.dias_em_aberto),
                                                        bloqueios: j.bloqueios.map((b) => b.cStat).join(' ') })));
+        // The events' problems, the errors and the files set aside: the
+        // program's own lines.
+        const texto = textoDaPasta(data);
         const problemas = await pagina.$$eval('#abertos-problemas li', (lis) => lis.map((l) => l.textContent));
-        const eventos = saida.filter((j) => j.problemas !== undefined);
-        assert.deepEqual(problemas, eventos.flatMap((e) => e.problemas.map((p) =>
-            `${e.arquivo}: encerramento de ${e.chave}: ${p.cStat}: ${p.mensagem}`)));
+        assert.deepEqual(problemas, texto.saida.filter((l) => !/: aberto há \d+ dias?: /.test(l)));
         assert.equal(await pagina.textContent('#abertos-resumo'), erro.at(-1));
         const postos = await pagina.$$eval('#abertos-ignorados li', (lis) => lis.map((l) => l.textContent));
-        assert.deepEqual(postos, erro.slice(0, -1).map((l) => l.replace(': posto de lado: ', ': ')));
+        assert.deepEqual(postos, texto.erro.slice(0, -1));
+        assert.equal(postos.length, saida.filter((j) => j.posto_de_lado !== undefined).length);
     };
     await confere('2026-12-16');
     assert.equal(await pagina.getAttribute('body', 'data-abertos'), '4');
