@@ -1,5 +1,7 @@
 #include "cli/Comandos.h"
 
+#include "print/Frases.h"
+
 #include "abertos/Datas.h"
 #include "cli/Abertos.h"
 #include "print/Abertos.h"

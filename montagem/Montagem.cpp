@@ -1,5 +1,8 @@
 #include "montagem/Montagem.h"
 
+#include "print/Frases.h"
+#include "trip/JulgaPercurso.h"
+
 #include "montagem/LimitesDoLeiaute.h"
 
 #include <algorithm>
@@ -113,7 +116,8 @@ TManifestoMontado Manifesto(std::vector<TLocalDaMontagem> carregamento, std::vec
     m.Carregamento = std::move(carregamento);
     m.Descarregamento = std::move(descarregamento);
     if (m.UFFim == "EX") {
-        m.Avisos.push_back("descarregamento no exterior (UF final EX): não há percurso a montar");
+        m.Avisos.push_back(TAviso{"exterior", TMensagem("descarregamento no exterior (UF final EX): não há percurso a montar"),
+                                  std::nullopt, nullptr});
         return m;
     }
     const TLocalDaMontagem &origem = m.Carregamento.front(), &destino = m.Descarregamento.front();
@@ -124,9 +128,11 @@ TManifestoMontado Manifesto(std::vector<TLocalDaMontagem> carregamento, std::vec
         descargas.push_back(l.Sede);
     m.Km = static_cast<int>(std::lround(m.Rota.Km + KmDentroDaUF(descargas, m.UFFim)));
     for (const TAvisoDeTravessia& a : m.Rota.Avisos)
-        m.Avisos.push_back(a.Texto);
+        m.Avisos.push_back(AvisoDaTravessia(a));
     if (!m.Rota.PorEstrada.empty() && m.Rota.Avisos.empty())
-        m.Avisos.push_back(m.UFIni + "–" + m.UFFim + ": " + FraseDePorEstrada(m.Rota.PorEstrada));
+        m.Avisos.push_back(TAviso{"por_estrada",
+                                  TMensagem(m.UFIni + "–" + m.UFFim + ": " + FraseDePorEstrada(m.Rota.PorEstrada)),
+                                  std::nullopt, nullptr});
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include "catalog/Municipios.h"
 #include "trip/Mensagem.h"
 #include "trip/SugereRotas.h"
+#include "trip/Veredito.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,10 @@ struct TManifestoMontado {
     // From the first loading town through each unloading town in order;
     // none abroad.
     std::optional<int> Km;
-    std::vector<std::string> Avisos; // the roads' warnings, and what the route cannot say
+    // The roads' warnings ("travessia_por_balsa", "travessia_sem_estrada",
+    // "travessia_com_restricao", with the border), "por_estrada" (units the
+    // road crosses that the route cannot name) and "exterior".
+    std::vector<TAviso> Avisos;
 };
 
 struct TErroDaMontagem {

@@ -1,5 +1,7 @@
 #include "print/LinhaDeTexto.h"
 
+#include "print/Frases.h"
+
 #include "trip/SugereRotas.h"
 
 #include <limits>

@@ -1,15 +1,18 @@
 #include "print/Montagem.h"
 
+#include "print/Frases.h"
+
 #include "print/Sugestoes.h"
 #include "print/TextoJson.h"
 
 namespace {
 
-std::string Titulo(const TMontagem& m, std::size_t i)
+std::vector<std::string> Textos(const std::vector<TAviso>& avisos)
 {
-    const TManifestoMontado& x = m.Manifestos[i];
-    return "MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": " + x.UFIni + " → "
-        + x.UFFim;
+    std::vector<std::string> t;
+    for (const TAviso& a : avisos)
+        t.push_back(a.Mensagem.Exata);
+    return t;
 }
 
 std::string Locais(const std::vector<TLocalDaMontagem>& locais)
@@ -44,6 +47,13 @@ void AcrescentaLocais(std::string& s, const std::vector<TLocalDaMontagem>& locai
 
 } // namespace
 
+std::string NomeDoManifesto(const TMontagem& m, std::size_t i)
+{
+    const TManifestoMontado& x = m.Manifestos[i];
+    return "MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": " + x.UFIni + " → "
+        + x.UFFim;
+}
+
 std::string TextoDaMontagem(const TMontagem& m)
 {
     if (m.Erro)
@@ -57,7 +67,7 @@ std::string TextoDaMontagem(const TMontagem& m)
 std::string TextoDoManifesto(const TMontagem& m, std::size_t i)
 {
     const TManifestoMontado& x = m.Manifestos[i];
-    std::string s = Titulo(m, i);
+    std::string s = NomeDoManifesto(m, i);
     if (x.Km)
         s += " · ≈ " + KmPorExtenso(*x.Km) + " km";
     s += "\n  Carregamento: " + Locais(x.Carregamento) + "\n  Descarregamento: " + Locais(x.Descarregamento)
@@ -72,7 +82,7 @@ std::string TextoDoManifesto(const TMontagem& m, std::size_t i)
     }
     s += '\n';
     if (!x.Avisos.empty())
-        s += "  " + FraseDeAtencao(x.Avisos) + '\n';
+        s += "  " + FraseDeAtencao(Textos(x.Avisos)) + '\n';
     return s;
 }
 
@@ -110,7 +120,7 @@ std::string JsonDaMontagem(const TMontagem& m)
         AcrescentaChave(s, "por_estrada");
         AcrescentaListaJson(s, x.Rota.PorEstrada);
         AcrescentaChave(s, "avisos");
-        AcrescentaListaJson(s, x.Avisos);
+        AcrescentaListaJson(s, Textos(x.Avisos));
         s += '}';
     }
     s += ']';

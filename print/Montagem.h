@@ -8,6 +8,9 @@
 
 #include <string>
 
+// "MDF-e 1 de 3: RS → SP": how the text, the XML's comment and the page name a manifest.
+std::string NomeDoManifesto(const TMontagem& m, std::size_t i);
+
 // "MDF-e 1 de 3: RS → SP · ≈ 1.120 km", then the towns, the route and the
 // warnings, a blank line between manifests.
 std::string TextoDaMontagem(const TMontagem& m);

@@ -68,8 +68,7 @@ std::string XmlDoManifesto(const TMontagem& m, std::size_t i)
 {
     const TManifestoMontado& x = m.Manifestos[i];
     TEscritor e;
-    e.Comentario(" MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": " + x.UFIni
-                 + " → " + x.UFFim + " ");
+    e.Comentario(" " + NomeDoManifesto(m, i) + " ");
     e.Elemento("UFIni", x.UFIni);
     e.Elemento("UFFim", x.UFFim);
     Locais(e, x.Carregamento, true);

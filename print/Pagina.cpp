@@ -52,7 +52,7 @@ std::string JsonDoMenuDeSugestoes(const std::string& S, const std::string& F, co
 {
     const std::vector<std::string> semPercurso = SemPercursoNecessario(S, F, rotas);
     std::string s = "{\"titulo\":";
-    AcrescentaTextoJson(s, "Percursos sugeridos " + TrechoDaViagem(S, F));
+    AcrescentaTextoJson(s, TituloDasSugestoes(S, F));
     AcrescentaChave(s, "sem_percurso");
     AcrescentaListaJson(s, semPercurso);
     AcrescentaChave(s, "entradas");

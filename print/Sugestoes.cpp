@@ -1,5 +1,7 @@
 #include "print/Sugestoes.h"
 
+#include "print/Frases.h"
+
 #include "print/TextoJson.h"
 
 #include "catalog/uUFClass.h"
@@ -9,6 +11,11 @@
 std::string TrechoDaViagem(const std::string& S, const std::string& F)
 {
     return "de " + S + " para " + F;
+}
+
+std::string TituloDasSugestoes(const std::string& S, const std::string& F)
+{
+    return "Percursos sugeridos " + TrechoDaViagem(S, F);
 }
 
 TEntradaDeRota EntradaDaRota(const std::string& S, const std::string& F, const TRota& r, bool recomendada)

@@ -29,6 +29,9 @@ void AcrescentaTravessia(std::string& saida, const TDivisaRodoviaria& divisa);
 // "de RS para SC"
 std::string TrechoDaViagem(const std::string& S, const std::string& F);
 
+// "Percursos sugeridos de RS para AC": the menu's title, in the window and on the page.
+std::string TituloDasSugestoes(const std::string& S, const std::string& F);
+
 // A suggested route as a menu lists it, in the window and on the page.
 struct TEntradaDeRota {
     // "SC → PR → SP · ≈ 1.677 km", then " · " and the warning of each

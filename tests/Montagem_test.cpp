@@ -102,7 +102,9 @@ TEST(Montagem, MesmaUFVizinhasEExterior)
     EXPECT_TRUE(vizinha.Rota.Percurso.empty());
     EXPECT_EQ(vizinha.Rota.PorEstrada, (std::vector<std::string>{"SE", "AL"}));
     ASSERT_EQ(vizinha.Avisos.size(), 1u);
-    EXPECT_EQ(vizinha.Avisos[0], "BA–PE: por estrada, o caminhão passa por SE e AL, que não se informa no percurso");
+    EXPECT_STREQ(vizinha.Avisos[0].Tipo, "por_estrada");
+    EXPECT_EQ(vizinha.Avisos[0].Mensagem.Exata,
+              "BA–PE: por estrada, o caminhão passa por SE e AL, que não se informa no percurso");
     EXPECT_GT(*vizinha.Km, 1500);
     EXPECT_EQ(fora.UFFim, "EX");
     EXPECT_EQ(fora.Descarregamento.at(0).Codigo, kCodigoDoExterior);

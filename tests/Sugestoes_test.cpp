@@ -2,6 +2,7 @@
 // warnings on demand; the JSON keeps the fewest-unit list as it was and adds
 // the ranked one.
 
+#include "print/Frases.h"
 #include "print/Sugestoes.h"
 
 #include <gtest/gtest.h>

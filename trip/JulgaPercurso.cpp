@@ -9,16 +9,23 @@ bool SiglaConhecida(std::string_view sigla)
     return PosicaoNoCatalogo(sigla).has_value();
 }
 
+TAviso AvisoDaTravessia(const TAvisoDeTravessia& a)
+{
+    const TLigacao l = a.Divisa ? a.Divisa->Ligacao : TLigacao::SemLigacao;
+    const char* tipo = l == TLigacao::Balsa             ? "travessia_por_balsa"
+                     : l == TLigacao::RodoviaRestrita ? "travessia_com_restricao"
+                                                        : "travessia_sem_estrada";
+    return TAviso{tipo, TMensagem(a.Texto), std::nullopt, a.Divisa};
+}
+
 bool AplicaRegrasDoPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route,
                             TVeredito& v)
 {
     try {
         VerificaPercurso(S, F, route);
         // Valid by the rules all the same: the advice is beside the answer.
-        for (TAvisoDeTravessia& a : TravessiasSemEstrada(S, F, route))
-            v.Avisos.push_back(TAviso{a.Divisa->Ligacao == TLigacao::Balsa ? "travessia_por_balsa"
-                                                                            : "travessia_sem_estrada",
-                                      TMensagem(std::move(a.Texto)), std::nullopt, a.Divisa});
+        for (const TAvisoDeTravessia& a : TravessiasSemEstrada(S, F, route))
+            v.Avisos.push_back(AvisoDaTravessia(a));
         return true;
     } catch (const Exception& e) {
         v.RegraDoPercurso = e.Regra();

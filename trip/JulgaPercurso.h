@@ -5,6 +5,7 @@
 // broken beside its sentence. The only place that turns the rules'
 // exception into an answer.
 
+#include "trip/SugereRotas.h"
 #include "trip/Veredito.h"
 
 #include <optional>
@@ -32,6 +33,10 @@ std::optional<TMensagem> ConfereSiglas(const std::string& S, const std::string& 
 // decide: valid, or invalid with the rule's number, its sentence, the problem
 // (cStat 663) and the suggested routes.
 TVeredito JulgaPercurso(const std::string& S, const std::string& F, const std::vector<std::string>& route);
+
+// A crossing's warning as a notice beside an answer: "travessia_por_balsa",
+// "travessia_com_restricao" or "travessia_sem_estrada", with its border.
+TAviso AvisoDaTravessia(const TAvisoDeTravessia& travessia);
 
 // The rules alone, as the window asks them: any siglas (one outside the
 // catalog matches nothing, as the rules say); valid, or invalid with the

@@ -1,5 +1,7 @@
 #include "trip/JulgaViagem.h"
 
+#include "print/Frases.h"
+
 #include "catalog/CodigosIbge.h"
 #include "catalog/uUFClass.h"
 #include "catalog/Municipios.h"

@@ -70,13 +70,3 @@ double MenorKmEntre(TPontoGeografico a, const std::string& S, TPontoGeografico b
 // which the route does not name.
 std::vector<TAvisoDeTravessia> TravessiasSemEstrada(const std::string& S, const std::string& F,
                                                     const TPercurso& percurso);
-
-// "por estrada, o caminhão passa por SE e AL, que não se informa no percurso"
-std::string FraseDePorEstrada(const std::vector<std::string>& unidades);
-
-// "3.560": km as Brazilians write them.
-std::string KmPorExtenso(int km);
-
-// Warnings as one sentence beside an answer, "Atenção: A; B."; empty when
-// there are none.
-std::string FraseDeAtencao(const std::vector<std::string>& avisos);

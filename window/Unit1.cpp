@@ -216,7 +216,7 @@ void TForm1::ListBoxORDEMPERCURSOContextPopup(const QPoint& GlobalPos)
 
     const std::string S = ui->ComboBoxUFINI->currentText().toStdString();
     const std::string F = ui->ComboBoxUFFIM->currentText().toStdString();
-    const QString titulo = QString::fromStdString("Percursos sugeridos " + TrechoDaViagem(S, F));
+    const QString titulo = QString::fromStdString(TituloDasSugestoes(S, F));
     menu->setAccessibleName(titulo);
 
     // A title that every style draws; a section's text is not drawn by all.
