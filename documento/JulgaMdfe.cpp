@@ -107,6 +107,8 @@ TMdfeJulgado JulgaMdfe(const char* dados, std::size_t tamanho, const TOpcoesDoJu
     TAnaliseXml analise = AnalisaXml(dados, tamanho);
     if (analise.Falha) {
         j.Leitura.Falha = std::move(analise.Falha);
+        j.Leitura.LinhaDaFalha = analise.Linha;
+        j.Leitura.ColunaDaFalha = analise.Coluna;
         j.Veredito = NaoJulgado(*j.Leitura.Falha);
         return j;
     }

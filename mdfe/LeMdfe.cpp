@@ -327,6 +327,8 @@ TLeituraMdfe LeMdfe(const char* dados, std::size_t tamanho)
     if (analise.Falha) {
         TLeituraMdfe lido;
         lido.Falha = std::move(analise.Falha);
+        lido.LinhaDaFalha = analise.Linha;
+        lido.ColunaDaFalha = analise.Coluna;
         return lido;
     }
     return LeMdfeDaArvore(analise.Arvore.get());

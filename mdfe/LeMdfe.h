@@ -35,6 +35,9 @@ struct TProtocolo {
 struct TLeituraMdfe {
     // Why the document gives no trip; what was read before it stays below.
     std::optional<TMensagem> Falha;
+    // Where the XML broke (1-based), when that was the failure and the text
+    // has a place for it; 0 otherwise.
+    std::size_t LinhaDaFalha = 0, ColunaDaFalha = 0;
     std::optional<std::string> Chave; // the 44 digits of the Id, when well formed
     bool TemUFs = false;   // UFIni, UFFim and the route were read
     bool TemModal = false; // and the modal

@@ -115,6 +115,11 @@ std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& v, const 
     AcrescentaTextoJson(s, NomeDoResultado(v.Resultado));
     AcrescentaChave(s, "mensagem");
     AcrescentaTextoJson(s, v.Mensagem.Exata);
+    if (lido && lido->Falha && lido->LinhaDaFalha > 0) {
+        s += ",\"linha\":" + std::to_string(lido->LinhaDaFalha);
+        if (lido->ColunaDaFalha > 0)
+            s += ",\"coluna\":" + std::to_string(lido->ColunaDaFalha);
+    }
     if (lido)
         AcrescentaLido(s, *lido);
     if (v.Resultado != TResultado::Erro)

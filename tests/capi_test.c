@@ -327,7 +327,7 @@ static void respostas_em_buffers(void)
         const int n = trv_avalia_mdfe(dois, sizeof dois - 1, out, sizeof out);
         CONFERE(n > 0 && strcmp(out, "{\"versao_saida\":1,\"resultado\":\"erro\",\"mensagem\":\"XML malformado na linha 2, "
                                      "coluna 1: conteúdo fora do elemento raiz: o documento é um só elemento [Extra content "
-                                     "at the end of the document]\"}") == 0,
+                                     "at the end of the document]\",\"linha\":2,\"coluna\":1}") == 0,
                 "avalia dois manifestos: %s", out);
     }
 }

@@ -517,11 +517,11 @@ TEST_F(PastaTemporaria, ArquivosQueNaoSaoXmlLegivel)
     EXPECT_EQ(r.saida,
               R"j({"versao_saida":1,"arquivo":"./enorme.xml","resultado":"erro","mensagem":"arquivo grande demais para um MDF-e (mais de 16 MiB)"})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 108: referência à entidade &b;: só as do XML (&lt; &gt; &amp; &apos; &quot;) são lidas"})j"
+              R"j({"versao_saida":1,"arquivo":"./entidades.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 108: referência à entidade &b;: só as do XML (&lt; &gt; &amp; &apos; &quot;) são lidas","linha":1,"coluna":108})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 1: caractere que o XML não admite: U+0000"})j"
+              R"j({"versao_saida":1,"arquivo":"./lixo.xml","resultado":"erro","mensagem":"XML malformado na linha 1, coluna 1: caractere que o XML não admite: U+0000","linha":1,"coluna":1})j"
               "\n"
-              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 204: marca de abertura malformada [Couldn't find end of Start Tag cMunC line 2]"})j"
+              R"j({"versao_saida":1,"arquivo":"./truncado.xml","resultado":"erro","mensagem":"XML malformado na linha 2, coluna 204: marca de abertura malformada [Couldn't find end of Start Tag cMunC line 2]","linha":2,"coluna":204})j"
               "\n"
               R"j({"versao_saida":1,"arquivo":"./vazio.xml","resultado":"erro","mensagem":"arquivo vazio"})j"
               "\n");

@@ -52,6 +52,9 @@ export interface AvaliacaoMdfe {
     versao_saida: number;
     resultado: 'valido' | 'invalido' | 'nao_verificado' | 'erro';
     mensagem: string;
+    /** Where malformed XML broke (1-based). */
+    linha?: number;
+    coluna?: number;
     chave?: string;
     ufIni?: string;
     ufFim?: string;
