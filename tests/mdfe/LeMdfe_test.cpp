@@ -22,6 +22,7 @@ struct CasoDeLeitura {
     const char* arquivo;
     std::optional<Campos> campos;  // when the document gives a trip
     std::string falha;             // otherwise, why not
+    bool tambem100 = false;        // also read rewritten as the layout's 1.00: the same answer
 };
 
 void PrintTo(const CasoDeLeitura& c, std::ostream* os) { *os << c.arquivo; }
@@ -42,11 +43,8 @@ std::string Le(const std::string& nome)
 
 class Leitura : public testing::TestWithParam<CasoDeLeitura> {};
 
-TEST_P(Leitura, CamposOuOMotivo)
+void Confere(const CasoDeLeitura& c, const std::string& bytes)
 {
-    const CasoDeLeitura& c = GetParam();
-    const std::string bytes = Le(c.arquivo);
-    ASSERT_FALSE(bytes.empty());
     const TLeituraMdfe lido = LeMdfe(bytes.data(), bytes.size());
     if (!c.campos) {
         ASSERT_TRUE(lido.Falha);
@@ -63,6 +61,21 @@ TEST_P(Leitura, CamposOuOMotivo)
     EXPECT_EQ(Codigos(v.MunicipiosCarregamento), c.campos->carga);
     EXPECT_EQ(Codigos(v.MunicipiosDescarregamento), c.campos->descarga);
     EXPECT_EQ(lido.Chave.value_or("").size(), 44u);
+}
+
+TEST_P(Leitura, CamposOuOMotivo)
+{
+    const CasoDeLeitura& c = GetParam();
+    std::string bytes = Le(c.arquivo);
+    ASSERT_FALSE(bytes.empty());
+    Confere(c, bytes);
+    if (!c.tambem100)
+        return;
+    ASSERT_NE(bytes.find("versao=\"3.00\""), std::string::npos);
+    for (std::size_t i; (i = bytes.find("versao=\"3.00\"")) != std::string::npos;)
+        bytes.replace(i, 13, "versao=\"1.00\"");
+    SCOPED_TRACE("versão 1.00");
+    Confere(c, bytes);
 }
 
 const std::string kNaoEhMdfe = "não é um MDF-e: falta o elemento MDFe do namespace http://www.portalfiscal.inf.br/mdfe";
@@ -84,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeLeitura{"nfe.xml", std::nullopt, kNaoEhMdfe},
         CasoDeLeitura{"sem-namespace.xml", std::nullopt, kNaoEhMdfe},
         CasoDeLeitura{"sem-uffim.xml", std::nullopt, "falta o elemento UFFim"},
-        CasoDeLeitura{"modal-invalido-v1.xml", std::nullopt, "modal inválido: \"9\" (o leiaute admite 1 a 4)"},
+        CasoDeLeitura{"modal-invalido.xml", std::nullopt, "modal inválido: \"9\" (o leiaute admite 1 a 4)", true},
         CasoDeLeitura{"sem-infmuncarrega.xml", std::nullopt,
                       "falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento"},
-        CasoDeLeitura{"sem-infmundescarga-v1.xml", std::nullopt,
-                      "falta o elemento infMunDescarga: o leiaute exige ao menos um município de descarregamento"},
-        CasoDeLeitura{"carregamento-duplicado-v1.xml",
-                      Campos{"RS", "PR", {"SC"}, 1, {"4314902", "4304606", "4314902"}, {"4106902"}}, ""}),
+        CasoDeLeitura{"sem-infmundescarga.xml", std::nullopt,
+                      "falta o elemento infMunDescarga: o leiaute exige ao menos um município de descarregamento", true},
+        CasoDeLeitura{"carregamento-duplicado.xml",
+                      Campos{"RS", "PR", {"SC"}, 1, {"4314902", "4304606", "4314902"}, {"4106902"}}, "", true}),
     [](const testing::TestParamInfo<CasoDeLeitura>& i) {
         std::string nome;
         for (const char* c = i.param.arquivo; *c && *c != '.'; ++c)

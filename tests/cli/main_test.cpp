@@ -363,7 +363,12 @@ struct CasoDeArquivo {
     const char* arquivo;
     std::string linha; // after "arquivo: "
     int codigo;
+    // The layout's versions the file is judged at: as it is (3.00), and
+    // also rewritten as 1.00, which must answer the same.
+    bool tambem100 = false;
 };
+
+constexpr bool kTambem100 = true;
 
 void PrintTo(const CasoDeArquivo& c, std::ostream* os) { *os << c.nome; }
 
@@ -375,6 +380,20 @@ TEST_P(Arquivo, UmaLinhaECodigo)
     const Execucao r = Executa({"xml", "--so-percurso", c.arquivo});
     EXPECT_EQ(r.saida, std::string(c.arquivo) + ": " + c.linha + "\n") << r.erro;
     EXPECT_EQ(r.codigo, c.codigo);
+    if (!c.tambem100)
+        return;
+    const fs::path pasta = fs::temp_directory_path() / ("cli_test_v1_" + std::to_string(getpid()));
+    fs::create_directories(pasta);
+    std::ifstream original(fs::path(FIXTURES_DIR) / c.arquivo, std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    ASSERT_NE(xml.find("versao=\"3.00\""), std::string::npos);
+    for (std::size_t i; (i = xml.find("versao=\"3.00\"")) != std::string::npos;)
+        xml.replace(i, 13, "versao=\"1.00\"");
+    std::ofstream(pasta / c.arquivo, std::ios::binary) << xml;
+    const Execucao v1 = Executa({"xml", "--so-percurso", c.arquivo}, pasta);
+    fs::remove_all(pasta);
+    EXPECT_EQ(v1.saida, r.saida) << "versão 1.00";
+    EXPECT_EQ(v1.codigo, c.codigo) << "versão 1.00";
 }
 
 const std::string kNaoEhMdfe = "erro: não é um MDF-e: falta o elemento MDFe do namespace "
@@ -410,35 +429,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeArquivo{"DescarregamentoDuplicado", "descarregamento-duplicado.xml",
                       "O município de descarregamento 3304557 Rio de Janeiro (RJ) aparece mais de uma vez.", 1},
         CasoDeArquivo{"CarregamentoInexistente", "carregamento-inexistente.xml",
-                      "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 1},
-        CasoDeArquivo{"CarregamentoInexistenteVersao1", "carregamento-inexistente-v1.xml",
-                      "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 1},
+                      "O município de carregamento 3500000 não existe na tabela de municípios do IBGE.", 1, kTambem100},
         CasoDeArquivo{"DescarregamentoInexistente", "descarregamento-inexistente.xml",
-                      "O município de descarregamento 3399999 não existe na tabela de municípios do IBGE.", 1},
-        CasoDeArquivo{"DescarregamentoInexistenteVersao1", "descarregamento-inexistente-v1.xml",
-                      "O município de descarregamento 3399999 não existe na tabela de municípios do IBGE.", 1},
+                      "O município de descarregamento 3399999 não existe na tabela de municípios do IBGE.", 1, kTambem100},
         CasoDeArquivo{"CarregamentoDuplicado", "carregamento-duplicado.xml",
-                      "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 1},
-        CasoDeArquivo{"CarregamentoDuplicadoVersao1", "carregamento-duplicado-v1.xml",
-                      "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 1},
-        CasoDeArquivo{"NomeDiferenteEhSoAviso", "nome-diferente.xml", kValido, 0},
-        CasoDeArquivo{"NomeDiferenteEhSoAvisoVersao1", "nome-diferente-v1.xml", kValido, 0},
+                      "O município de carregamento 4314902 Porto Alegre (RS) aparece mais de uma vez.", 1, kTambem100},
+        CasoDeArquivo{"NomeDiferenteEhSoAviso", "nome-diferente.xml", kValido, 0, kTambem100},
         CasoDeArquivo{"ModalForaDoLeiaute", "modal-invalido.xml",
-                      "erro: modal inválido: \"9\" (o leiaute admite 1 a 4)", 2},
-        CasoDeArquivo{"ModalForaDoLeiauteVersao1", "modal-invalido-v1.xml",
-                      "erro: modal inválido: \"9\" (o leiaute admite 1 a 4)", 2},
+                      "erro: modal inválido: \"9\" (o leiaute admite 1 a 4)", 2, kTambem100},
         CasoDeArquivo{"SemMunicipioDeCarregamento", "sem-infmuncarrega.xml",
-                      "erro: falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento", 2},
-        CasoDeArquivo{"SemMunicipioDeCarregamentoVersao1", "sem-infmuncarrega-v1.xml",
-                      "erro: falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento", 2},
+                      "erro: falta o elemento infMunCarrega: o leiaute exige ao menos um município de carregamento", 2, kTambem100},
         CasoDeArquivo{"SemMunicipioDeDescarregamento", "sem-infmundescarga.xml",
                       "erro: falta o elemento infMunDescarga: o leiaute exige ao menos um município de "
                       "descarregamento",
-                      2},
-        CasoDeArquivo{"SemMunicipioDeDescarregamentoVersao1", "sem-infmundescarga-v1.xml",
-                      "erro: falta o elemento infMunDescarga: o leiaute exige ao menos um município de "
-                      "descarregamento",
-                      2},
+                      2, kTambem100},
         CasoDeArquivo{"LeiauteDoisUFPerVersao1", "leiaute-dois-ufper.xml",
                       "O 1º infPercurso tem 2 UFPer; o leiaute do MDF-e exige exatamente um.", 1},
         CasoDeArquivo{"CodigoDeMunicipioInvalido", "municipio-invalido.xml",
