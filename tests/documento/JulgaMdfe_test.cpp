@@ -1,0 +1,96 @@
+// The round trip: every manifest montar builds, its XML placed in a draft
+// of our own (the emitter, the vehicle and one invoice a town of unloading),
+// is judged valid by the whole-document judge, with no notice but that the
+// draft is unsigned.
+
+#include "documento/JulgaMdfe.h"
+
+#include "print/Montagem.h"
+#include "tests/ModeloMdfe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An NF-e key of the model's emitter, number n, with its check digit.
+std::string ChaveDeNfe(int n)
+{
+    std::string numero = std::to_string(n);
+    std::string k = "43261299999999000191550010" + std::string(8 - numero.size(), '0') + numero + "1" + "00000001";
+    int soma = 0, peso = 2;
+    for (auto c = k.rbegin(); c != k.rend(); ++c) {
+        soma += (*c - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return k + std::to_string(resto < 2 ? 0 : 11 - resto);
+}
+
+std::string Substitui(std::string s, const std::string& de, const std::string& ate, const std::string& por)
+{
+    const std::size_t i = s.find(de), j = s.find(ate, i);
+    if (i == std::string::npos || j == std::string::npos)
+        throw std::logic_error("the model has no " + de);
+    return s.replace(i, j + ate.size() - i, por);
+}
+
+// The draft with the manifest's part of montar --xml in ide and infDoc.
+std::string ManifestoDaMontagem(const TMontagem& m, std::size_t i, int& proximaNota)
+{
+    const std::string xml = XmlDoManifesto(m, i);
+    const std::string marca = "<!-- em infDoc: -->";
+    const std::size_t k = xml.find(marca);
+    if (k == std::string::npos)
+        throw std::logic_error("no infDoc part in " + xml);
+    const std::string ide = xml.substr(xml.find("<UFIni>"), k - xml.find("<UFIni>"));
+    std::string descargas = xml.substr(k + marca.size());
+    int notas = 0;
+    const std::string fim = "</infMunDescarga>";
+    for (std::size_t p = 0; (p = descargas.find(fim, p)) != std::string::npos; ++notas) {
+        const std::string nota = "<infNFe><chNFe>" + ChaveDeNfe(proximaNota++) + "</chNFe></infNFe>";
+        descargas.insert(p, nota);
+        p += nota.size() + fim.size();
+    }
+    std::string s = Substitui(ModeloMdfe(), "<UFIni>", "</ide>", ide + "</ide>");
+    s = Substitui(s, "<infDoc>", "</infDoc>", "<infDoc>" + descargas + "</infDoc>");
+    return Substitui(s, "<qNFe>", "</qNFe>", "<qNFe>" + std::to_string(notas) + "</qNFe>");
+}
+
+TEST(IdaEVolta, CadaManifestoMontadoEhValido)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cargas = {
+        {{"Porto Alegre/RS"}, {"Caxias do Sul/RS"}},                        // within one unit
+        {{"Porto Alegre/RS"}, {"Florianópolis/SC", "Joinville/SC"}},       // neighbours
+        {{"Caxias do Sul/RS"}, {"Curitiba/PR", "São José dos Campos/SP", "Londrina/PR", "Belo Horizonte/MG"}},
+        {{"Porto Alegre/RS", "Chapecó/SC"}, {"Rio Branco/AC"}},             // two loading units, far
+        {{"Salvador/BA"}, {"Recife/PE"}},                                   // by road through SE and AL
+        {{"Belém/PA"}, {"Manaus/AM"}},                                      // by barge
+    };
+    int nota = 1;
+    for (const auto& [carregamento, descarregamento] : cargas) {
+        const TMontagem m = Monta(carregamento, descarregamento);
+        ASSERT_FALSE(m.Erro) << m.Erro->Mensagem.Exata;
+        for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
+            const std::string xml = ManifestoDaMontagem(m, i, nota);
+            SCOPED_TRACE(NomeDoManifesto(m, i));
+            const TMdfeJulgado j = JulgaMdfe(xml.data(), xml.size());
+            std::string problemas;
+            for (const TProblema& p : j.Veredito.Problemas)
+                problemas += p.Mensagem.Exata + "\n";
+            EXPECT_EQ(j.Veredito.Resultado, TResultado::Valido) << problemas << xml;
+            ASSERT_FALSE(j.Veredito.Avisos.empty());
+            EXPECT_STREQ(j.Veredito.Avisos.front().Tipo, "sem_assinatura");
+            for (std::size_t a = 1; a < j.Veredito.Avisos.size(); ++a)
+                EXPECT_NE(std::string(j.Veredito.Avisos[a].Tipo).rfind("travessia_", 0), std::string::npos)
+                    << j.Veredito.Avisos[a].Mensagem.Exata;
+            // The route the judge read is the one montar printed.
+            EXPECT_EQ(j.Leitura.Viagem.Percurso, m.Manifestos[i].Rota.Percurso);
+        }
+    }
+    EXPECT_GT(nota, 10);
+}
+
+} // namespace
