@@ -1,260 +1,22 @@
 #include "trip/SugereRotas.h"
 
 #include "print/Frases.h"
-
-#include "catalog/uUFClass.h"
+#include "trip/Estimativa.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <limits>
-#include <memory>
 #include <mutex>
-#include <queue>
+#include <optional>
 #include <set>
 #include <utility>
 
+using namespace rotas_interno;
+
 namespace {
 
-constexpr std::size_t kN = QuantidadeUF;
 constexpr double kFolga = 1.25;    // how much longer than the best of its group a route may be
 constexpr std::size_t kMaximo = 6; // routes offered, before the fewest-unit ones left out
-constexpr double kInfinito = std::numeric_limits<double>::infinity();
-
-int Grupo(TLigacao l)
-{
-    return l == TLigacao::Rodovia ? 0 : l == TLigacao::RodoviaRestrita ? 1 : 2;
-}
-
-std::string Texto(const TDivisaRodoviaria& d)
-{
-    return std::string(d.A) + "–" + d.B + ": " + d.Aviso;
-}
-
-// A border with no road, or only a barge, and between neighbours the units
-// the road crosses instead.
-TAvisoDeTravessia SemEstrada(const TDivisaRodoviaria& d, const std::vector<std::string>& porEstrada)
-{
-    TAvisoDeTravessia a{&d, Texto(d)};
-    if (!porEstrada.empty())
-        a.Texto += "; " + FraseDePorEstrada(porEstrada);
-    return a;
-}
-
-// The crossing points of every border, numbered, with the distances between
-// them and to the capitals worked out once, within the unit they share, and
-// through the town a side's roads reach a point by, if any. A border with no
-// road gets the middle of its capitals: the estimate of a detour nobody can
-// drive.
-struct TMalha {
-    std::vector<TPontoGeografico> Pontos;
-    std::vector<std::array<std::size_t, 2>> Lados; // the two units each point lies between
-    std::vector<std::array<TPontoGeografico, 2>> Vias; // where each side's roads reach it from
-    std::array<std::array<std::vector<std::size_t>, kN>, kN> DaDivisa; // points of each border
-    std::vector<std::vector<double>> EntrePontos;
-    std::array<std::vector<double>, kN> DaCapital; // km from each unit's capital to its crossing points
-    std::array<std::vector<std::pair<std::size_t, const TDivisaRodoviaria*>>, kN> Vizinhas;
-
-    TMalha()
-    {
-        for (std::size_t a = 0; a < kN; ++a)
-            for (std::size_t b = a + 1; b < kN; ++b) {
-                const TDivisaRodoviaria* d = DivisaRodoviaria(a, b);
-                if (!d)
-                    continue;
-                std::vector<TPontoGeografico> p(d->Pontos, d->Pontos + d->QuantosPontos);
-                if (p.empty()) {
-                    const TPontoGeografico x = CapitalDaUF(a).Ponto, y = CapitalDaUF(b).Ponto;
-                    p.push_back({(x.Lat + y.Lat) / 2, (x.Lon + y.Lon) / 2});
-                }
-                Vizinhas[a].push_back({b, d});
-                Vizinhas[b].push_back({a, d});
-                const std::string_view lado = d->LadoDoAcesso;
-                for (const TPontoGeografico& q : p) {
-                    DaDivisa[a][b].push_back(Pontos.size());
-                    DaDivisa[b][a].push_back(Pontos.size());
-                    Pontos.push_back(q);
-                    Lados.push_back({a, b});
-                    Vias.push_back({lado == SiglasDoCatalogo()[a] ? d->Acesso : q,
-                                    lado == SiglasDoCatalogo()[b] ? d->Acesso : q});
-                }
-            }
-        EntrePontos.assign(Pontos.size(), std::vector<double>(Pontos.size()));
-        for (std::size_t i = 0; i < Pontos.size(); ++i)
-            for (std::size_t j = 0; j < Pontos.size(); ++j) {
-                // Only points of one unit are ever joined.
-                const std::size_t u = Lados[i][0] == Lados[j][0] || Lados[i][0] == Lados[j][1] ? Lados[i][0]
-                                                                                              : Lados[i][1];
-                EntrePontos[i][j] =
-                    (Ate(i, u) + DistanciaKm(Via(i, u), Via(j, u)) + Ate(j, u)) * FatorRodoviario(u);
-            }
-        for (std::size_t u = 0; u < kN; ++u)
-            DaCapital[u] = AosPontos(u, CapitalDaUF(u).Ponto);
-    }
-
-    // Where the roads of unit u reach point i from, and how far that is.
-    TPontoGeografico Via(std::size_t i, std::size_t u) const
-    {
-        return Lados[i][0] == u ? Vias[i][0] : Lados[i][1] == u ? Vias[i][1] : Pontos[i];
-    }
-    double Ate(std::size_t i, std::size_t u) const { return DistanciaKm(Pontos[i], Via(i, u)); }
-
-    // Road km between point i and a place x in unit u.
-    double AoPonto(std::size_t i, std::size_t u, TPontoGeografico x) const
-    {
-        return (Ate(i, u) + DistanciaKm(Via(i, u), x)) * FatorRodoviario(u);
-    }
-
-    // Road km from place x in unit u to each crossing point of u's borders;
-    // infinite for the others.
-    std::vector<double> AosPontos(std::size_t u, TPontoGeografico x) const
-    {
-        std::vector<double> km(Pontos.size(), kInfinito);
-        for (std::size_t v = 0; v < kN; ++v)
-            for (const std::size_t q : DaDivisa[u][v])
-                km[q] = AoPonto(q, u, x);
-        return km;
-    }
-
-    // The other unit of the border a point lies on.
-    std::size_t Outro(std::size_t ponto, std::size_t unidade) const
-    {
-        return Lados[ponto][0] == unidade ? Lados[ponto][1] : Lados[ponto][0];
-    }
-};
-
-const TMalha& Malha()
-{
-    static const TMalha malha; // built on first use, safely across threads
-    return malha;
-}
-
-// For each point and the unit it enters, the fewest km left to the end,
-// over crossings of at most the group given (2: any): an exact bound for
-// the search, and, from the start, the best way of each group. Shortest
-// ways ignore whether a unit repeats, so they never overstate.
-using TResto = std::vector<std::array<double, 2>>;
-
-TResto Restante(std::size_t fim, const std::vector<double>& aoFim, int grupoMaximo)
-{
-    const TMalha& m = Malha();
-    TResto h(m.Pontos.size(), {kInfinito, kInfinito});
-    using TEstado = std::pair<double, std::pair<std::size_t, std::size_t>>; // km; point, side
-    std::priority_queue<TEstado, std::vector<TEstado>, std::greater<TEstado>> fila;
-    const auto lado = [&](std::size_t p, std::size_t u) { return m.Lados[p][0] == u ? 0u : 1u; };
-    for (std::size_t v = 0; v < kN; ++v)
-        for (const std::size_t q : m.DaDivisa[fim][v])
-            if (Grupo(DivisaRodoviaria(fim, v)->Ligacao) <= grupoMaximo && aoFim[q] < h[q][lado(q, fim)]) {
-                h[q][lado(q, fim)] = aoFim[q];
-                fila.push({h[q][lado(q, fim)], {q, fim}});
-            }
-    while (!fila.empty()) {
-        const auto [custo, estado] = fila.top();
-        fila.pop();
-        const auto [r, w] = estado;
-        if (custo > h[r][lado(r, w)])
-            continue;
-        // Before crossing r into w the truck was in v, having entered it by q.
-        const std::size_t v = m.Outro(r, w);
-        for (const auto& [x, d] : m.Vizinhas[v])
-            for (const std::size_t q : m.DaDivisa[x][v]) {
-                if (Grupo(d->Ligacao) > grupoMaximo)
-                    continue;
-                const double c = custo + m.EntrePontos[q][r];
-                if (c < h[q][lado(q, v)]) {
-                    h[q][lado(q, v)] = c;
-                    fila.push({c, {q, v}});
-                }
-            }
-    }
-    return h;
-}
-
-// Where a trip begins and ends: two units and a place in each (their
-// capitals, or the seats of two towns), with the km from the start to each
-// crossing point of its unit, and from each of the end's to the end.
-struct TExtremos {
-    std::size_t Inicio = 0, Fim = 0;
-    TPontoGeografico A{}, B{};
-    std::vector<double> DoInicio, AoFim; // infinite off the unit's borders
-    std::array<std::shared_ptr<const TResto>, 3> Resto;
-};
-
-// Between capitals the bounds are worked out once per final unit and group,
-// for every search after: a batch asks the same few again and again.
-std::shared_ptr<const TResto> RestanteAteACapital(std::size_t fim, int grupoMaximo)
-{
-    static std::array<std::array<std::once_flag, 3>, kN> feitos;
-    static std::array<std::array<std::shared_ptr<const TResto>, 3>, kN> guardados;
-    const auto g = static_cast<std::size_t>(grupoMaximo);
-    std::call_once(feitos[fim][g], [&] {
-        guardados[fim][g] = std::make_shared<const TResto>(Restante(fim, Malha().DaCapital[fim], grupoMaximo));
-    });
-    return guardados[fim][g];
-}
-
-TExtremos EntreCapitais(std::size_t inicio, std::size_t fim)
-{
-    const TMalha& m = Malha();
-    TExtremos e{inicio, fim, CapitalDaUF(inicio).Ponto, CapitalDaUF(fim).Ponto, m.DaCapital[inicio], m.DaCapital[fim], {}};
-    for (int g = 0; g < 3; ++g)
-        e.Resto[static_cast<std::size_t>(g)] = RestanteAteACapital(fim, g);
-    return e;
-}
-
-// The bounds only a search needs; the estimate of one route does without.
-TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico b, std::size_t fim, bool paraBuscar)
-{
-    TExtremos e{inicio, fim, a, b, Malha().AosPontos(inicio, a), Malha().AosPontos(fim, b), {}};
-    for (int g = 0; paraBuscar && g < 3; ++g)
-        e.Resto[static_cast<std::size_t>(g)] = std::make_shared<const TResto>(Restante(fim, e.AoFim, g));
-    return e;
-}
-
-// The shortest way from the start through a crossing point of each border
-// in order to the end, in km of road: at each border the point that makes
-// the whole shortest. Within one unit, the straight line times its factor.
-double Km(const TExtremos& e, const std::vector<std::size_t>& unidades)
-{
-    const TMalha& m = Malha();
-    if (unidades.size() == 1)
-        return DistanciaKm(e.A, e.B) * FatorRodoviario(unidades[0]);
-    std::vector<std::pair<std::size_t, double>> frente; // point, km to it
-    for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
-        std::vector<std::pair<std::size_t, double>> nova;
-        for (const std::size_t q : m.DaDivisa[unidades[i]][unidades[i + 1]]) {
-            double c = kInfinito;
-            if (i == 0)
-                c = e.DoInicio[q];
-            for (const auto& [p, custo] : frente)
-                c = std::min(c, custo + m.EntrePontos[p][q]);
-            nova.push_back({q, c});
-        }
-        frente = std::move(nova);
-    }
-    double melhor = kInfinito;
-    for (const auto& [p, custo] : frente)
-        melhor = std::min(melhor, custo + e.AoFim[p]);
-    return melhor;
-}
-
-TRota Rota(const TExtremos& e, const std::vector<std::size_t>& unidades)
-{
-    const auto& siglas = SiglasDoCatalogo();
-    TRota r;
-    for (std::size_t i = 1; i + 1 < unidades.size(); ++i)
-        r.Percurso.emplace_back(siglas[unidades[i]]);
-    r.Km = static_cast<int>(std::lround(Km(e, unidades)));
-    for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
-        const TDivisaRodoviaria* d = DivisaRodoviaria(unidades[i], unidades[i + 1]);
-        if (Grupo(d->Ligacao) > Grupo(r.Pior) || (Grupo(d->Ligacao) == Grupo(r.Pior) && d->Ligacao > r.Pior))
-            r.Pior = d->Ligacao;
-        if (d->Ligacao != TLigacao::Rodovia)
-            r.Avisos.push_back({d, Texto(*d)});
-    }
-    return r;
-}
 
 bool Antes(const TRota& a, const TRota& b)
 {
@@ -456,12 +218,24 @@ std::vector<TRota> MenosUnidadesPrimeiro(std::vector<TRota> rotas)
     return saida;
 }
 
-std::vector<std::size_t> Unidades(const std::string& S, const std::string& F, const TPercurso& percurso)
+// The units of a route the estimate can follow: every sigla in the catalog
+// and each unit bordering the next; none otherwise (a route the rules
+// refuse has no road to estimate).
+std::optional<std::vector<std::size_t>> Unidades(const std::string& S, const std::string& F, const TPercurso& percurso)
 {
-    std::vector<std::size_t> unidades{*PosicaoNoCatalogo(S)};
-    for (const std::string& u : percurso)
-        unidades.push_back(*PosicaoNoCatalogo(u));
-    unidades.push_back(*PosicaoNoCatalogo(F));
+    std::vector<std::size_t> unidades;
+    for (const std::string* u : [&] {
+             std::vector<const std::string*> todas{&S};
+             for (const std::string& x : percurso)
+                 todas.push_back(&x);
+             todas.push_back(&F);
+             return todas;
+         }()) {
+        const std::optional<std::size_t> i = PosicaoNoCatalogo(*u);
+        if (!i || (!unidades.empty() && !DivisaRodoviaria(unidades.back(), *i)))
+            return std::nullopt;
+        unidades.push_back(*i);
+    }
     return unidades;
 }
 
@@ -472,10 +246,20 @@ TRota Vizinhas(const TExtremos& e, const std::string& S, const std::string& F, b
     TRota r = Rota(e, {e.Inicio, e.Fim});
     r.PorEstrada = entreCapitais ? PorEstrada(e.Inicio, e.Fim) : PorOutrasUnidades(e, r);
     if (!r.PorEstrada.empty())
-        r.Km = Rota(e, Unidades(S, F, r.PorEstrada)).Km;
+        r.Km = Rota(e, *Unidades(S, F, r.PorEstrada)).Km; // a road the search found
     r.Avisos.clear();
     if (const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, e.Fim); Grupo(d->Ligacao) >= 2)
         r.Avisos.push_back(SemEstrada(*d, r.PorEstrada));
+    return r;
+}
+
+// What a route the estimate cannot follow is estimated at: no km, in the
+// worst group.
+TRota SemEstimativa(const TPercurso& percurso)
+{
+    TRota r;
+    r.Percurso = percurso;
+    r.Pior = TLigacao::SemLigacao;
     return r;
 }
 
@@ -486,7 +270,8 @@ TRota Avalia(const TExtremos& e, const std::string& S, const std::string& F, con
         return TRota{{}, static_cast<int>(std::lround(Km(e, {e.Inicio}))), TLigacao::Rodovia, {}, {}};
     if (percurso.empty() && DivisaRodoviaria(e.Inicio, e.Fim))
         return Vizinhas(e, S, F, entreCapitais);
-    return Rota(e, Unidades(S, F, percurso));
+    const std::optional<std::vector<std::size_t>> unidades = Unidades(S, F, percurso);
+    return unidades ? Rota(e, *unidades) : SemEstimativa(percurso);
 }
 
 std::vector<TRota> Sugere(const TExtremos& e, const std::string& S, const std::string& F, bool entreCapitais)
@@ -506,16 +291,6 @@ std::vector<TRota> Sugere(const TExtremos& e, const std::string& S, const std::s
     std::sort(curtas.begin(), curtas.end(), Antes);
     saida.insert(saida.end(), curtas.begin(), curtas.end());
     return MenosUnidadesPrimeiro(std::move(saida));
-}
-
-// What a route between units outside the catalog is estimated at: nothing
-// is known of its roads.
-TRota SemEstimativa(const TPercurso& percurso)
-{
-    TRota r;
-    r.Percurso = percurso;
-    r.Pior = TLigacao::SemLigacao;
-    return r;
 }
 
 } // namespace

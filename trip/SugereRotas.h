@@ -44,7 +44,8 @@ struct TRota {
 std::vector<TRota> SugereRotas(const std::string& S, const std::string& F);
 
 // The estimate for one route (the route's units between S and F). A sigla
-// outside the catalog: the route with no estimate (0 km) in the worst group.
+// outside the catalog, or a unit that does not border the next: the route
+// with no estimate (0 km) in the worst group.
 TRota AvaliaRota(const std::string& S, const std::string& F, const TPercurso& percurso);
 
 // The same from place a in S to place b in F (the seats of two towns). In

@@ -179,6 +179,15 @@ TEST(SugereRotas, SiglaForaDoCatalogoSemEstimativa)
         }
         EXPECT_EQ(MenorKmEntre(a, S, b, F), 0.0);
     }
+    // A route the estimate cannot follow (a unit of no catalog, units that
+    // do not border each other) has none either, and nothing is read past.
+    for (const TPercurso& p : {TPercurso{"XX"}, TPercurso{"AC"}, TPercurso{"SC", "rs"}, TPercurso{}}) {
+        for (const TRota& r : {AvaliaRota("RS", "SP", p), AvaliaRotaEntre(a, "RS", b, "SP", p)}) {
+            EXPECT_EQ(r.Km, 0);
+            EXPECT_EQ(r.Pior, TLigacao::SemLigacao);
+            EXPECT_EQ(r.Percurso, p);
+        }
+    }
     // No unit's factor: the straight line.
     const double reta = KmDentroDaUF({a, b}, "XX");
     EXPECT_GT(reta, 800);
