@@ -104,31 +104,10 @@ EOC
 
 # Qt for 64-bit Windows from Debian's own source (the host's version, so
 # the host's moc, rcc and uic serve), shared, with only what the window
-# needs; built once, into the cache, keyed by version and options. Left out:
-# the modules the window does not use, the widgets, dialogs and services it
-# never shows or calls (style sheets, time zones and processes among them),
-# the image formats it never reads (its pictures are BMPs, read by the
-# program itself), the Direct2D platform (the window runs on the windows
-# platform; its tests on offscreen, which needs FreeType), and HarfBuzz, an
-# eighth of all Qt compiled: the window's Portuguese texts need no shaping
-# of its own, and under Wine they draw to the same pixel without. Built for
-# size: a fifth less to compile, and smaller DLLs in the installer.
-qt_opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_optimize_size=ON -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DINPUT_opengl=no
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_testlib=ON -DFEATURE_harfbuzz=OFF -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-    -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
-    -DFEATURE_fontdialog=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
-    -DFEATURE_wizard=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
-    -DFEATURE_undoview=OFF -DFEATURE_undocommand=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
-    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_dockwidget=OFF
-    -DFEATURE_columnview=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
-    -DFEATURE_splashscreen=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_syntaxhighlighter=OFF
-    -DFEATURE_textbrowser=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_toolbox=OFF
-    -DFEATURE_style_stylesheet=OFF -DFEATURE_splitter=OFF -DFEATURE_scroller=OFF -DFEATURE_sizegrip=OFF
-    -DFEATURE_timezone=OFF -DFEATURE_process=OFF -DFEATURE_filesystemwatcher=OFF -DFEATURE_filesystemmodel=OFF)
+# needs (packaging/windows/qt/opcoes.cmake, an initial cache); built once,
+# into the cache, keyed by version and options.
+qt_cache_inicial=$raiz/packaging/windows/qt/opcoes.cmake
+mapfile -t qt_opcoes < <(sed -n 's/^set(\([A-Za-z0-9_]*\) \([^ ]*\) CACHE [A-Z]* "")$/-D\1=\2/p' "$qt_cache_inicial")
 qt_windows() {
     local versao chave prefixo fonteqt
     versao=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
@@ -139,8 +118,9 @@ qt_windows() {
     [ -f "$prefixo/.pronto" ] && return 0
     fonteqt=$(fonte qt6-base)
     # The source tarball leaves out the tablet headers the Windows platform
-    # plugin includes; Wine's (LGPL) serve, taken from its package unpacked.
-    if [ ! -f "$fonteqt/src/3rdparty/wintab/wintab.h" ]; then
+    # plugin includes; Wine's (LGPL) serve, taken from its package unpacked
+    # (the header Qt includes is a patch below).
+    if [ ! -f "$fonteqt/src/3rdparty/wintab/wintab-wine.h" ]; then
         local wine_dev=$cache/src/wine-dev
         if [ ! -d "$wine_dev" ]; then
             (cd "$cache/src" && apt-get download -q libwine-dev >/dev/null && dpkg-deb -x libwine-dev_*.deb "$wine_dev")
@@ -148,10 +128,6 @@ qt_windows() {
         mkdir -p "$fonteqt/src/3rdparty/wintab"
         cp "$wine_dev/usr/include/wine/wine/windows/pktdef.h" "$fonteqt/src/3rdparty/wintab/"
         cp "$wine_dev/usr/include/wine/wine/windows/wintab.h" "$fonteqt/src/3rdparty/wintab/wintab-wine.h"
-        # Wine's header leans on two macros of Wine's own; Qt calls the
-        # convention API, as the original header does.
-        printf '%s\n' '#include <windows.h>' '#define DECL_WINELIB_TYPE_AW(tipo) typedef tipo##W tipo;' \
-            '#define API WINAPI' '#include "wintab-wine.h"' >"$fonteqt/src/3rdparty/wintab/wintab.h"
     fi
     # Qt's sources as this build needs them: the patches beside the
     # packaging, each said why in its head; one already applied is left.
@@ -163,7 +139,7 @@ qt_windows() {
     local construcao=$cache/build-qt-$versao-$chave
     TREVANDOR_MINGW_ARCH=x86_64 cmake -S "$fonteqt" -B "$construcao" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$raiz/packaging/windows/mingw.cmake" -DCMAKE_INSTALL_PREFIX="$prefixo" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qt_opcoes[@]}" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -C "$qt_cache_inicial" \
         >"$cache/build-qt.log" 2>&1 || { tail -n 40 "$cache/build-qt.log"; exit 1; }
     TREVANDOR_MINGW_ARCH=x86_64 cmake --build "$construcao" -j"$jobs" >>"$cache/build-qt.log" 2>&1 \
         || { grep -B2 -A12 "error" "$cache/build-qt.log" | tail -n 60; exit 1; }
