@@ -154,20 +154,13 @@ if [ "$etapa" = qt ]; then
 fi
 
 # One Wine prefix for the run, and one wineserver kept alive across the
-# tests, so each program does not pay Wine's start again.
+# tests (the tests' fixture, tests/windows/prefixo.sh, made here first).
 export WINEPREFIX=$cache/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wine wineboot --init >/dev/null 2>&1 || true
-    wineserver -w
-    [ -f "$WINEPREFIX/system.reg" ] || { echo "windows.sh: Wine did not set up $WINEPREFIX" >&2; exit 1; }
-fi
-wineserver -p 2>/dev/null || true # one may be running already
-# Wine's own services start with the first program of a session and outlive
-# it; started here, they hold no pipe of a test open.
-wine cmd /c ver >/dev/null 2>&1 </dev/null
+export TREVANDOR_WINDOWS_CACHE=$cache
+export CTEST_PARALLEL_LEVEL=$jobs CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+bash "$raiz/tests/windows/prefixo.sh" >/dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # Builds the project for one architecture and, when Wine can run it, its
@@ -183,25 +176,10 @@ projeto() { # projeto ARCH roda|so-constroi
     [ "$arq" = i686 ] && preset=windows-32
     [ "$dir" = "$raiz/build-windows/$arq" ] && [ "$testes" = "$([ "$arq" = x86_64 ] && echo ON || echo OFF)" ] ||
         { echo "windows.sh: $arq $2 is not what the preset $preset builds" >&2; exit 1; }
-    local nativo=()
-    [ "$testes" = ON ] && nativo=(-DTREVANDOR_PROGRAMA_NATIVO="$saida/nativo/cli/trevandor-percurso")
-    (cd "$raiz" && cmake --preset "$preset" "${nativo[@]}" >/dev/null)
-    cmake --build "$dir" -j"$jobs"
-    # The checks against Linux and of the installers run later, by label.
-    [ "$2" = roda ] && (cd "$dir" && ctest --output-on-failure -j"$jobs" --no-tests=error -LE 'windows-linux|instalador')
-    # Exactly the interface, undecorated, leaves the DLL.
-    local exportados esperados=$'trv_avalia_mdfe\ntrv_monta\ntrv_municipio\ntrv_sugere\ntrv_verifica\ntrv_versao'
-    exportados=$(objdump -p "$dir/capi/libtrevandor-percurso.dll" |
-        awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[/ {print $NF} t && /^$/ {t=0}' | sort)
-    if [ "$exportados" != "$esperados" ]; then
-        echo "windows.sh: $arq DLL exports: $(tr '\n' ' ' <<<"$exportados")" >&2
-        exit 1
-    fi
-    echo "$arq DLL exports: $(tr '\n' ' ' <<<"$exportados")"
-    [ "$2" = roda ] || return 0
-    wrestool -x --raw --type=24 "$dir/cli/trevandor-percurso.exe" 2>/dev/null |
-        grep -q '<longPathAware[^>]*>true</longPathAware>' ||
-        { echo "windows.sh: $arq trevandor-percurso.exe does not declare long paths" >&2; exit 1; }
+    # Configure, build and test as the workflow says: under Wine, and what
+    # the binaries declare (the DLL's exports, the program's long paths);
+    # the comparison with Linux and the installers run later, by label.
+    (cd "$raiz" && cmake --workflow --preset "$preset")
 }
 
 # trevandor-percurso.exe under Wine against the Linux program
@@ -210,7 +188,7 @@ projeto() { # projeto ARCH roda|so-constroi
 compara_programa() {
     cmake -S "$raiz" -B "$saida/nativo" -DTREVANDOR_GUI=OFF -DTREVANDOR_CAPI=OFF -DTREVANDOR_TESTS=OFF >/dev/null
     cmake --build "$saida/nativo" -j"$jobs" --target trevandor-percurso >/dev/null
-    (cd "$saida/x86_64" && ctest --output-on-failure --no-tests=error -L windows-linux)
+    (cd "$raiz" && ctest --preset windows-linux)
 }
 
 # The installer (NSIS) and a portable zip of the same files, and an older
@@ -262,7 +240,7 @@ instalador() {
     (cd "$saida/pacote" && zip -q -r "$zip" Trevandor)
     echo "installer: $(stat -c %s "$instalador") bytes; zip: $(stat -c %s "$zip") bytes;" \
         "installed folder: $(du -sb "$pacote" | cut -f1) bytes"
-    (cd "$saida/x86_64" && ctest --output-on-failure --no-tests=error -L instalador)
+    (cd "$raiz" && ctest --preset windows-instalador)
 }
 
 # What the window needs beside it on Windows: Qt's DLLs (LGPL: shipped as
@@ -293,21 +271,6 @@ janela() {
     export TREVANDOR_WINDOWS_CACHE=$cache TREVANDOR_QT_WINDOWS=$qt_prefixo
     (cd "$raiz" && cmake --preset windows-janela >/dev/null)
     cmake --build "$dir" -j"$jobs"
-    # What Windows reads from the .exe itself: a GUI program, its icon, its
-    # version, and the manifest (asInvoker, common controls 6, no DPI
-    # awareness).
-    local exe=$dir/trevandor.exe manifesto cabecalho recursos
-    cabecalho=$(objdump -p "$exe")
-    recursos=$(wrestool -l "$exe")
-    grep -q "^Subsystem.*(Windows GUI)" <<<"$cabecalho" || { echo "windows.sh: trevandor.exe is no GUI program" >&2; exit 1; }
-    grep -q "type=group_icon" <<<"$recursos" || { echo "windows.sh: trevandor.exe has no icon" >&2; exit 1; }
-    grep -q "type=version" <<<"$recursos" || { echo "windows.sh: trevandor.exe has no version" >&2; exit 1; }
-    manifesto=$(wrestool -x --raw --type=24 "$exe" 2>/dev/null)
-    grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifesto" &&
-        grep -q 'Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifesto" &&
-        grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifesto" ||
-        { echo "windows.sh: the manifest of trevandor.exe is not as it should be" >&2; exit 1; }
-    echo "trevandor.exe: GUI program, icon, version and manifest read back from the file"
     # The test programs are built in the folder of the program, which gets
     # what an installed one has, and what the tests use besides.
     implanta_janela "$dir"
@@ -324,9 +287,9 @@ janela() {
     # The core's tests ran in the other build already. Now and then Wine
     # fails to start a test's process at all (no output, a few hundredths
     # of a second): what failed runs once more, alone, and must pass then.
-    (cd "$dir" && { ctest --output-on-failure -j"$jobs" --no-tests=error -L janela -E smoke_windows ||
-        ctest --output-on-failure --rerun-failed; } &&
-        ctest --output-on-failure --no-tests=error -R smoke_windows)
+    # What Windows reads from the .exe itself is a test among them.
+    { (cd "$raiz" && ctest --preset windows-janela) || (cd "$dir" && ctest --output-on-failure --rerun-failed); } &&
+        (cd "$raiz" && ctest --preset windows-janela-real)
     cp "$dir/windows.png" "$saida/windows.png"
 }
 
