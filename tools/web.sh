@@ -44,19 +44,10 @@ if [ ! -f "$dependencias/.pronto" ]; then
     cmake --build "$cache/build-mbedtls" -j"$(nproc)" --target install >/dev/null
     touch "$dependencias/.pronto"
 fi
-(cd "$raiz" && cmake --preset pagina -DCMAKE_FIND_ROOT_PATH="$dependencias" \
-    -DLibXml2_DIR="$(ls -d "$dependencias"/lib/cmake/libxml2-*)" >/dev/null)
-cmake --build "$raiz/build-web" -j"$(nproc)"
+export TREVANDOR_WEB_DEPENDENCIAS=$dependencias
+TREVANDOR_WEB_LIBXML2_DIR=$(ls -d "$dependencias"/lib/cmake/libxml2-*)
+export TREVANDOR_WEB_LIBXML2_DIR
 site=$raiz/build-web/web/site
-
-# What a visitor downloads, as a server that compresses sends it: the page's
-# own files (the guide beside it, in guia/, only when it is opened).
-total=0
-for f in "$site"/*; do
-    [ -f "$f" ] && total=$((total + $(gzip -9 -c "$f" | wc -c)))
-done
-echo "page: $(find "$site" -maxdepth 1 -type f -exec du -cb {} + | tail -n 1 | cut -f1) bytes, $total bytes compressed (gzip -9); guide: $(du -sb "$site/guia" | cut -f1) bytes"
-[ "$total" -le $((1024 * 1024)) ] || { echo "web.sh: the page is over 1 MiB compressed" >&2; exit 1; }
 
 # The native program, to compare with, and (for mede) its own time to judge
 # a document in memory.
@@ -71,34 +62,32 @@ nativo() {
     echo "$p"
 }
 
+constroi() {
+    (cd "$raiz" && cmake --preset pagina >/dev/null && cmake --build --preset pagina -j"$(nproc)")
+    bash "$raiz/web/testes/tamanho.sh" "$site"
+}
+
 case $modo in
 serve)
+    constroi
     echo "Trevandor no navegador: http://localhost:8080/ (Ctrl+C para parar)"
     exec python3 "$raiz/web/servidor.py" "$site" 8080
     ;;
-constroi) ;;
-testa | mede)
+constroi) constroi ;;
+testa)
+    # The workflow of the page: configured, built, and its tests (its size,
+    # the npm package and its example, the browser's) against the native
+    # program.
+    (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
+    TREVANDOR_PROGRAMA_NATIVO=$(nativo)/cli/trevandor-percurso
+    export TREVANDOR_PROGRAMA_NATIVO CTEST_PARALLEL_LEVEL=1 CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
+    (cd "$raiz" && cmake --workflow --preset pagina)
+    ;;
+mede)
+    constroi
     (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
     nativos=$(nativo)
-    programa=$nativos/cli/trevandor-percurso
-    if [ "$modo" = testa ]; then
-        # The npm package installed as a user installs it, from its tarball
-        # alone (no registry), and its example run there.
-        tarball=$(ls -t "$raiz"/build-web/web/trevandor-percurso-*.tgz | head -n 1) # the newest: an older version may lie beside it
-        instalado=$(mktemp -d)
-        trap 'rm -rf "$instalado"' EXIT
-        (cd "$instalado" && npm init -y >/dev/null && npm install --no-audit --no-fund --offline "$tarball" >/dev/null)
-        cp "$raiz/examples/exemplo.mjs" "$instalado/"
-        inicio=$(date +%s%N)
-        (cd "$instalado" && node exemplo.mjs) >"$instalado/saida.txt"
-        diff "$instalado/saida.txt" "$raiz/examples/saida-esperada.txt" ||
-            { echo "web.sh: the npm package's example printed otherwise" >&2; exit 1; }
-        echo "npm package: $(stat -c %s "$tarball") bytes ($(basename "$tarball")); its example printed the expected output in $((($(date +%s%N) - inicio) / 1000000)) ms"
-        SITE=$site PROGRAMA=$programa PACOTE=$instalado/node_modules/trevandor-percurso FOTOS=${FOTOS:-} \
-            node --test --test-timeout=120000 "$raiz/web/testes/"
-    else
-        SITE=$site PROGRAMA=$programa AVALIA=$nativos/bench/avalia_pasta node "$raiz/web/testes/mede.mjs"
-    fi
+    SITE=$site PROGRAMA=$nativos/cli/trevandor-percurso AVALIA=$nativos/bench/avalia_pasta node "$raiz/web/testes/mede.mjs"
     ;;
 *) echo "web.sh: serve, constroi, testa or mede" >&2; exit 2 ;;
 esac
