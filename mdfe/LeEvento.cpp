@@ -68,15 +68,7 @@ bool TLeitor::LeEvento(TNo evento, TEventoMdfe& e)
             bom = Unico(retorno, n, "retEventoMDFe");
         return bom;
     });
-    if (!bom)
-        return false;
-    if (retorno) {
-        TProtocolo p;
-        if (!LeProtocolo(retorno, "infEvento", "dhRegEvento", p))
-            return false;
-        e.Retorno = std::move(p);
-    }
-    return true;
+    return bom && LeProtocolo(retorno, "infEvento", "dhRegEvento", e.Retorno);
 }
 
 } // namespace mdfe_interno

@@ -29,8 +29,11 @@ bool TLeitor::LeCampos(TNo grupo, std::initializer_list<std::pair<std::string_vi
     return bom;
 }
 
-bool TLeitor::LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data, TProtocolo& p)
+bool TLeitor::LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data,
+                          std::optional<TProtocolo>& destino)
 {
+    if (!resposta)
+        return true;
     TNo inf = nullptr;
     bool bom = true;
     ParaCadaFilho(resposta, [&](TNo n) {
@@ -38,15 +41,19 @@ bool TLeitor::LeProtocolo(TNo resposta, std::string_view grupo, std::string_view
             bom = Unico(inf, n, grupo);
         return bom;
     });
-    return bom
-        && (!inf
-            || LeCampos(inf, {{"chMDFe", &p.Chave},
-                              {"cStat", &p.CStat},
-                              {"xMotivo", &p.XMotivo},
-                              {"nProt", &p.NProt},
-                              {"tpEvento", &p.TpEvento},
-                              {"nSeqEvento", &p.NSeqEvento},
-                              {data, &p.Data}}));
+    TProtocolo p;
+    if (!bom
+        || (inf
+            && !LeCampos(inf, {{"chMDFe", &p.Chave},
+                               {"cStat", &p.CStat},
+                               {"xMotivo", &p.XMotivo},
+                               {"nProt", &p.NProt},
+                               {"tpEvento", &p.TpEvento},
+                               {"nSeqEvento", &p.NSeqEvento},
+                               {data, &p.Data}})))
+        return false;
+    destino = std::move(p);
+    return true;
 }
 
 bool TLeitor::Unico(TNo& primeiro, TNo campo, std::string_view nome)
@@ -286,15 +293,7 @@ bool TLeitor::Le(TNo mdfe)
     });
     if (segundo)
         return Unico(primeiro, segundo, "MDFe");
-    if (!bom)
-        return false;
-    if (protocolo) {
-        TProtocolo p;
-        if (!LeProtocolo(protocolo, "infProt", "dhRecbto", p))
-            return false;
-        Lido.Protocolo = std::move(p);
-    }
-    return true;
+    return bom && LeProtocolo(protocolo, "infProt", "dhRecbto", Lido.Protocolo);
 }
 
 } // namespace mdfe_interno

@@ -9,6 +9,7 @@
 #include "xml/Documento.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,9 +93,9 @@ private:
     // The named text fields of a group, each admitted once; the rest is
     // passed over.
     bool LeCampos(TNo grupo, std::initializer_list<std::pair<std::string_view, std::string*>> campos);
-    // The authority's answer in `resposta` (protMDFe, retEventoMDFe): its
-    // infProt or infEvento.
-    bool LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data, TProtocolo& p);
+    // The authority's answer in `resposta` (protMDFe, retEventoMDFe; none
+    // when null): its infProt or infEvento, into `destino`.
+    bool LeProtocolo(TNo resposta, std::string_view grupo, std::string_view data, std::optional<TProtocolo>& destino);
     // The text of a field the layout gives as text alone.
     bool Campo(TNo campo, std::string& texto);
     // The first of a field the layout admits once; false on the second.
