@@ -1,6 +1,7 @@
 #include "print/Abertos.h"
 
 #include "abertos/Datas.h"
+#include "print/JsonDoDocumento.h"
 #include "print/TextoJson.h"
 
 #include <array>

@@ -128,6 +128,11 @@ std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& v, const 
     return s;
 }
 
+std::string MotivoCompleto(const TProblema& p)
+{
+    return p.Complemento.empty() ? std::string(p.XMotivo) : p.XMotivo + (" " + p.Complemento);
+}
+
 std::string JsonDoMunicipio(const TMunicipio& m)
 {
     std::string s = InicioDaResposta();

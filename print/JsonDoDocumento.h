@@ -18,6 +18,10 @@
 // (when the route rules were broken) and avisos (when there are any).
 std::string JsonDoDocumento(const TLeituraMdfe* lido, const TVeredito& veredito, const std::string* arquivo = nullptr);
 
+// xMotivo and its complement as the authority returns them, for every
+// answer that names a rejection.
+std::string MotivoCompleto(const TProblema& problema);
+
 // A municipality of the table on its own line:
 // {"versao_saida":1,"codigo":"3550308","nome":"São Paulo","uf":"SP"}.
 std::string JsonDoMunicipio(const TMunicipio& municipio);

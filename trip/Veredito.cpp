@@ -43,11 +43,6 @@ TVeredito NaoJulgado(TMensagem motivo)
     return v;
 }
 
-std::string MotivoCompleto(const TProblema& p)
-{
-    return p.Complemento.empty() ? std::string(p.XMotivo) : p.XMotivo + (" " + p.Complemento);
-}
-
 void Conclui(TVeredito& v, TResultado semProblemas, TMensagem mensagem)
 {
     if (!v.Problemas.empty()) {

@@ -56,9 +56,6 @@ struct TProblema {
 TProblema Rejeicao(TRegra regra, int cStat, const char* xMotivo, std::string complemento, TMensagem mensagem,
                    bool provavel = false);
 
-// xMotivo and its complement as the authority returns them.
-std::string MotivoCompleto(const TProblema& problema);
-
 // Not a rejection: something the person at the desk should look at.
 struct TAviso {
     const char* Tipo = ""; // "nome_do_municipio", "travessia_sem_estrada", "travessia_por_balsa", "percurso_longo"
