@@ -15,8 +15,14 @@ namespace {
 
 using namespace campos;
 
-// Why a related document's key cannot be, in the order the authority
-// lists its reasons; empty when none.
+
+// The documents of one kind in infDoc: their keys, in order.
+struct TDocumentos {
+    std::vector<std::string> Cte, Nfe, Mdfe;
+};
+
+} // namespace
+
 std::string MotivoDaChave(const std::string& k, const char* modelo, int primeiroAno)
 {
     if (!Digitos(k.substr(0, 6), 6) || k.size() != 44 || !Digitos(k.substr(20), 24))
@@ -39,13 +45,6 @@ std::string MotivoDaChave(const std::string& k, const char* modelo, int primeiro
         return "DV inválido";
     return "";
 }
-
-// The documents of one kind in infDoc: their keys, in order.
-struct TDocumentos {
-    std::vector<std::string> Cte, Nfe, Mdfe;
-};
-
-} // namespace
 
 int DigitoDaChave(const std::string& digitos43)
 {

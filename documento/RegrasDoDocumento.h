@@ -37,6 +37,12 @@ std::vector<TProblema> RegrasDasDatas(const xmlNode* mdfe, std::optional<long lo
 // fields, the road modal's, the supplement's, the dates'.
 std::vector<TProblema> RegrasDosCampos(const xmlNode* mdfe, std::optional<long long> recebimento);
 
+// Why an access key of model `modelo` ("55", "57", "58") cannot be, in the
+// order the authority lists its reasons ("UF inválida", "DV inválido"…);
+// empty when none, or when the key is not 44 digits (the schema's to say).
+// `primeiroAno` the first year a key of that model can have (0: any).
+std::string MotivoDaChave(const std::string& chave, const char* modelo, int primeiroAno);
+
 // The modulo-11 check digit of an access key's first 43 digits (weights 2
 // to 9 from the right; a remainder of 0 or 1 gives 0).
 int DigitoDaChave(const std::string& digitos43);
