@@ -4,10 +4,12 @@
 
 #include "abertos/Datas.h"
 #include "cli/Abertos.h"
+#include "cli/Carga.h"
 #include "print/Abertos.h"
 #include "print/Formato.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Montagem.h"
+#include "print/Plano.h"
 #include "print/Resumo.h"
 #include "print/Sugestoes.h"
 #include "trip/JulgaPercurso.h"
@@ -131,8 +133,30 @@ int Executa(const TSugerir& c)
     return gSaida.Termina(kSaidaValido);
 }
 
+void NenhumDocumento(const std::string& pasta);
+
+// The manifests from the cargo's documents: the plan on standard output,
+// the files left out beside it (in JSON, inside the answer).
+int MontaPelosDocumentos(const TMontar& c)
+{
+    std::vector<std::string> semDocumentos;
+    const TPlanoDaCarga p = PlanejaCarga(LeCarga(c.Documentos, TarefasPadrao(), semDocumentos));
+    for (const std::string& pasta : semDocumentos)
+        NenhumDocumento(pasta);
+    if (!c.Json)
+        std::fputs(LinhasDoQueFicouDeFora(p).c_str(), stderr);
+    if (p.Erro && !c.Json) {
+        std::fprintf(stderr, "%s: %s\n", kPrograma, p.Erro->Exibida().c_str());
+        return gSaida.Termina(kSaidaErro);
+    }
+    gSaida.Escreve(c.Json ? JsonDoPlano(p) + '\n' : c.Xml ? XmlDoPlano(p) : TextoDoPlano(p));
+    return gSaida.Termina(p.Erro || !semDocumentos.empty() ? kSaidaErro : kSaidaValido);
+}
+
 int Executa(const TMontar& c)
 {
+    if (!c.Documentos.empty())
+        return MontaPelosDocumentos(c);
     const TMontagem m = Monta(c.Carregamento, c.Descarregamento);
     if (m.Erro)
         return Uso(m.Erro->Mensagem.Exibida());

@@ -30,7 +30,8 @@ constexpr const char* kUsoSugerir = "trevandor-percurso sugerir [--json] [--deta
 constexpr const char* kUsoXml = "trevandor-percurso xml [--json] [--problemas] [--resumo] [--so-percurso] [-j N] "
                                 "[--abertos PASTA] [--data AAAA-MM-DD] CAMINHO ...";
 constexpr const char* kUsoAbertos = "trevandor-percurso abertos [--json] [--data AAAA-MM-DD] [-j N] CAMINHO ...";
-constexpr const char* kUsoMontar = "trevandor-percurso montar [--json | --xml] -c MUNICÍPIO ... -d MUNICÍPIO ...";
+constexpr const char* kUsoMontar = "trevandor-percurso montar [--json | --xml] (-c MUNICÍPIO ... -d MUNICÍPIO ... | "
+                                   "--documentos CAMINHO ...)";
 constexpr const char* kSubcomandos = "verificar, sugerir, montar, xml ou abertos";
 
 // CLI11 words its parse errors in English; the user reads Portuguese, so
@@ -63,7 +64,10 @@ std::string MotivoDoErroDeUso(const CLI::ParseError& e, const CLI::App& app, con
         || dynamic_cast<const CLI::ValidationError*>(&e))
         return std::string("opção sem o valor que espera ou com valor onde não cabe; uso: ") + (uso ? uso : kUsoXml);
     if (dynamic_cast<const CLI::ExcludesError*>(&e) && sub)
-        return std::string("--json e --xml se excluem; uso: ") + uso;
+        return std::string(std::string(e.what()).find("--documentos") != std::string::npos
+                               ? "--documentos não vai com -c nem -d"
+                               : "--json e --xml se excluem")
+            + "; uso: " + uso;
     return "uso incorreto";
 }
 
@@ -174,16 +178,25 @@ TComando LeComando(const std::vector<std::string>& argumentos, unsigned tarefasP
                   "ou o nome, quando só um município o tem; o exterior é 9999999.\n"
                   "Exemplo: trevandor-percurso montar -c \"Porto Alegre/RS\" -d Curitiba/PR -d 3550308");
     montar->group("Subcomandos");
-    montar->add_option("-c,--carregamento", carregamento, "Município de carregamento (repita para vários)")
-        ->required()
-        ->allow_extra_args(false)
-        ->type_name("MUNICÍPIO");
-    montar->add_option("-d,--descarregamento", descarregamento, "Município de descarregamento (repita para vários)")
-        ->required()
-        ->allow_extra_args(false)
-        ->type_name("MUNICÍPIO");
+    CLI::Option* opcaoCarga =
+        montar->add_option("-c,--carregamento", carregamento, "Município de carregamento (repita para vários)")
+            ->allow_extra_args(false)
+            ->type_name("MUNICÍPIO");
+    CLI::Option* opcaoDescarga =
+        montar->add_option("-d,--descarregamento", descarregamento, "Município de descarregamento (repita para vários)")
+            ->allow_extra_args(false)
+            ->type_name("MUNICÍPIO");
+    std::vector<std::string> documentos;
+    montar->add_option("--documentos", documentos,
+                       "As NF-e ou os CT-e autorizados da carga, em arquivos ou pastas (buscadas por *.xml): os\n"
+                       "municípios, as chaves e os totais de cada MDF-e vêm deles; os cancelados por um evento na\n"
+                       "pasta ficam de fora")
+        ->type_name("CAMINHO")
+        ->excludes(opcaoCarga)
+        ->excludes(opcaoDescarga);
     CLI::Option* montarJson = montar->add_flag("--json", opcoes.Json, "Um objeto JSON em vez de texto");
-    montar->add_flag("--xml", emXml, "Só XML: os trechos de ide e de infDoc de cada MDF-e, prontos para colar")
+    montar->add_flag("--xml", emXml, "Só XML: os trechos de ide e de infDoc (e tot, com --documentos) de cada\n"
+                                     "MDF-e, prontos para colar")
         ->excludes(montarJson);
 
     for (CLI::App* sub : {verificar, sugerir, xml, abertos, montar}) {
@@ -223,8 +236,11 @@ TComando LeComando(const std::vector<std::string>& argumentos, unsigned tarefasP
     }
     if (sugerir->parsed())
         return TSugerir{SiglaDigitada(ini), SiglaDigitada(fim), opcoes.Json, detalhes};
-    if (montar->parsed())
-        return TMontar{carregamento, descarregamento, opcoes.Json, emXml};
+    if (montar->parsed()) {
+        if (documentos.empty() && (carregamento.empty() || descarregamento.empty()))
+            return ErroDeUso(std::string("faltam argumentos; uso: ") + kUsoMontar);
+        return TMontar{carregamento, descarregamento, opcoes.Json, emXml, documentos};
+    }
 
     opcoes.Tarefas = tarefasPadrao;
     if (opcaoTarefas->count() > 0 || tarefasDosAbertos->count() > 0) {

@@ -39,6 +39,7 @@ struct TSugerir {
 struct TMontar {
     std::vector<std::string> Carregamento, Descarregamento;
     bool Json = false, Xml = false;
+    std::vector<std::string> Documentos; // --documentos: the cargo's files and folders, instead of towns
 };
 
 struct TXml {

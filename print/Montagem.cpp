@@ -86,6 +86,27 @@ std::string TextoDoManifesto(const TMontagem& m, std::size_t i)
     return s;
 }
 
+std::string CamposDoManifestoJson(const TManifestoMontado& x)
+{
+    std::string s = "\"ufIni\":";
+    AcrescentaTextoJson(s, x.UFIni);
+    AcrescentaChave(s, "ufFim");
+    AcrescentaTextoJson(s, x.UFFim);
+    AcrescentaChave(s, "carregamento");
+    AcrescentaLocais(s, x.Carregamento);
+    AcrescentaChave(s, "descarregamento");
+    AcrescentaLocais(s, x.Descarregamento);
+    AcrescentaChave(s, "percurso");
+    AcrescentaListaJson(s, x.Rota.Percurso);
+    AcrescentaChave(s, "km");
+    s += x.Km ? std::to_string(*x.Km) : "null";
+    AcrescentaChave(s, "por_estrada");
+    AcrescentaListaJson(s, x.Rota.PorEstrada);
+    AcrescentaChave(s, "avisos");
+    AcrescentaListaJson(s, Textos(x.Avisos));
+    return s;
+}
+
 std::string JsonDaMontagem(const TMontagem& m)
 {
     std::string s = InicioDaResposta();
@@ -103,26 +124,8 @@ std::string JsonDaMontagem(const TMontagem& m)
     }
     AcrescentaChave(s, "manifestos");
     s += '[';
-    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
-        const TManifestoMontado& x = m.Manifestos[i];
-        s += i ? ",{\"ufIni\":" : "{\"ufIni\":";
-        AcrescentaTextoJson(s, x.UFIni);
-        AcrescentaChave(s, "ufFim");
-        AcrescentaTextoJson(s, x.UFFim);
-        AcrescentaChave(s, "carregamento");
-        AcrescentaLocais(s, x.Carregamento);
-        AcrescentaChave(s, "descarregamento");
-        AcrescentaLocais(s, x.Descarregamento);
-        AcrescentaChave(s, "percurso");
-        AcrescentaListaJson(s, x.Rota.Percurso);
-        AcrescentaChave(s, "km");
-        s += x.Km ? std::to_string(*x.Km) : "null";
-        AcrescentaChave(s, "por_estrada");
-        AcrescentaListaJson(s, x.Rota.PorEstrada);
-        AcrescentaChave(s, "avisos");
-        AcrescentaListaJson(s, Textos(x.Avisos));
-        s += '}';
-    }
+    for (std::size_t i = 0; i < m.Manifestos.size(); ++i)
+        s += (i ? ",{" : "{") + CamposDoManifestoJson(m.Manifestos[i]) + '}';
     s += ']';
     AcrescentaChave(s, "dados_das_estradas");
     AcrescentaTextoJson(s, DataDasEstradas());

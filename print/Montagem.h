@@ -20,6 +20,9 @@ std::string TextoDoManifesto(const TMontagem& m, std::size_t i); // one block
 // a town not found, {"versao_saida":1,"erro":"...","candidatos":[...]}.
 std::string JsonDaMontagem(const TMontagem& m);
 
+// One manifest's fields in that answer, without the braces: "ufIni":…,"avisos":[…].
+std::string CamposDoManifestoJson(const TManifestoMontado& x);
+
 // For each manifest a comment naming it and the fragment for `ide`
 // (UFIni, UFFim, each infMunCarrega, each infPercurso), then its
 // infMunDescarga elements for `infDoc`; well formed once wrapped in one

@@ -1,48 +1,8 @@
 #include "print/Montagem.h"
 
-#include "xml/Documento.h"
-
-#include <libxml/xmlwriter.h>
-
-#include <memory>
+#include "print/EscritorXml.h"
 
 namespace {
-
-// libxml2's writer, into memory: escaping and indentation are the library's.
-class TEscritor {
-public:
-    TEscritor() : Iniciada((IniciaXml(), true)), Buffer(xmlBufferCreate(), xmlBufferFree), Escritor(xmlNewTextWriterMemory(Buffer.get(), 0), xmlFreeTextWriter)
-    {
-        xmlTextWriterSetIndent(Escritor.get(), 1);
-        xmlTextWriterSetIndentString(Escritor.get(), reinterpret_cast<const xmlChar*>("  "));
-    }
-
-    void Comentario(const std::string& texto)
-    {
-        xmlTextWriterWriteComment(Escritor.get(), Xml(texto));
-    }
-    void Abre(const char* nome) { xmlTextWriterStartElement(Escritor.get(), Xml(nome)); }
-    void Fecha() { xmlTextWriterEndElement(Escritor.get()); }
-    void Elemento(const char* nome, const std::string& texto)
-    {
-        xmlTextWriterWriteElement(Escritor.get(), Xml(nome), Xml(texto));
-    }
-
-    std::string Texto()
-    {
-        xmlTextWriterFlush(Escritor.get());
-        return std::string(reinterpret_cast<const char*>(xmlBufferContent(Buffer.get())),
-                           static_cast<std::size_t>(xmlBufferLength(Buffer.get())));
-    }
-
-private:
-    static const xmlChar* Xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-    static const xmlChar* Xml(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-    bool Iniciada;
-    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> Buffer;
-    std::unique_ptr<xmlTextWriter, void (*)(xmlTextWriterPtr)> Escritor;
-};
 
 void Locais(TEscritor& e, const std::vector<TLocalDaMontagem>& locais, bool carga)
 {

@@ -34,6 +34,11 @@ TEST(Opcoes, CadaComandoViraSeuValor)
     EXPECT_EQ(std::get<TMontar>(m).Descarregamento, (std::vector<std::string>{"3550308", "Curitiba/PR"}));
     EXPECT_TRUE(std::get<TMontar>(m).Xml);
 
+    const TComando d = Le({"montar", "--documentos", "notas/", "cte.xml", "--xml"});
+    ASSERT_TRUE(std::holds_alternative<TMontar>(d));
+    EXPECT_EQ(std::get<TMontar>(d).Documentos, (std::vector<std::string>{"notas/", "cte.xml"}));
+    EXPECT_TRUE(std::get<TMontar>(d).Carregamento.empty());
+
     const TComando x = Le({"xml", "--json", "-j", "4", "--data", "2026-03-02", "--abertos", "pasta", "a.xml", "-"});
     ASSERT_TRUE(std::holds_alternative<TXml>(x));
     const TXml& xml = std::get<TXml>(x);
@@ -58,6 +63,9 @@ TEST(Opcoes, CadaComandoViraSeuValor)
     EXPECT_EQ(std::get<TAbertos>(a).Tarefas, 3u);
 }
 
+const std::string kUsoMontar = "trevandor-percurso montar [--json | --xml] (-c MUNICÍPIO ... -d MUNICÍPIO ... | "
+                                "--documentos CAMINHO ...)";
+
 struct CasoDeUso {
     std::vector<std::string> Args;
     std::string Erro; // what follows "trevandor-percurso: "
@@ -79,9 +87,9 @@ TEST(Opcoes, ErrosDeUsoEmPortugues)
         {{"abertos", "-"}, "abertos lê arquivos e pastas, não a entrada padrão (-)"},
         // Each command's own usage; the two outputs of montar exclude each other.
         {{"montar", "-c", "x", "-d", "y", "--json", "--xml"},
-         "--json e --xml se excluem; uso: trevandor-percurso montar [--json | --xml] -c MUNICÍPIO ... -d MUNICÍPIO ..."},
-        {{"montar", "-c", "x"},
-         "faltam argumentos; uso: trevandor-percurso montar [--json | --xml] -c MUNICÍPIO ... -d MUNICÍPIO ..."},
+         "--json e --xml se excluem; uso: " + kUsoMontar},
+        {{"montar", "-c", "x"}, "faltam argumentos; uso: " + kUsoMontar},
+        {{"montar", "--documentos", "pasta", "-c", "x"}, "--documentos não vai com -c nem -d; uso: " + kUsoMontar},
     };
     for (const CasoDeUso& c : casos) {
         const TComando r = Le(c.Args);

@@ -2,6 +2,7 @@
 // and exit codes, on small documents written for these tests.
 
 #include "tests/ModeloMdfe.h"
+#include "tests/carga/GeradorDaCarga.h"
 
 #include <gtest/gtest.h>
 
@@ -1026,6 +1027,60 @@ TEST_F(PastaTemporaria, ProgressoNuncaNoMesmoTerminalDasRespostas)
     EXPECT_NE(mesmo.find("m/1299.xml: " + kValido), std::string::npos);
     const std::string separado = sob("script-arquivo.sh");
     EXPECT_NE(separado.find("300/300 documentos"), std::string::npos) << separado;
+}
+
+// montar --documentos: the cargo's invoices in a folder become the
+// manifests, with their keys and totals; a cancelled one and a copy are
+// said beside them; NF-e and CT-e together are an error that names them.
+TEST_F(PastaTemporaria, MontarPelosDocumentos)
+{
+    TNfe a, b, cancelada;
+    a.Chave = Chave("55", 1);
+    b.Chave = Chave("55", 2);
+    b.Emitente = "4305108";
+    b.Destinatario = "3550308";
+    b.VNF = "2500.50";
+    b.Pesos = {"1000.000", "500.250"};
+    cancelada.Chave = Chave("55", 3);
+    Escreve("notas/a.xml", Nfe(a));
+    Escreve("notas/b.xml", Nfe(b));
+    Escreve("notas/c.xml", Nfe(cancelada));
+    Escreve("notas/c-cancelamento.xml", Cancelamento(false, cancelada.Chave, "110111", "135"));
+    Escreve("notas/copia.xml", Nfe(a));
+    const Execucao r = Executa({"montar", "--documentos", "notas"}, pasta);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_EQ(r.saida.rfind("MDF-e 1 de 2: RS → PR · ≈ ", 0), 0u) << r.saida;
+    EXPECT_NE(r.saida.find("  Documentos: 1 NF-e · R$ 1.500,00 · 100,5 kg\n    4106902 Curitiba: " + a.Chave + "\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("\nMDF-e 2 de 2: RS → SP · ≈ "), std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.find("  Documentos: 1 NF-e · R$ 2.500,50 · 1.500,25 kg\n"), std::string::npos) << r.saida;
+    EXPECT_EQ(r.erro, "notas/c.xml: posto de lado: NF-e cancelada por um evento na mesma pasta: " + cancelada.Chave
+                          + "\nnotas/copia.xml: aviso: a chave " + a.Chave + " já veio noutro arquivo; entra uma vez\n");
+
+    const Execucao j = Executa({"montar", "--documentos", "notas", "--json"}, pasta);
+    EXPECT_EQ(j.codigo, 0);
+    EXPECT_EQ(j.erro, "");
+    for (const std::string& trecho : {std::string("{\"versao_saida\":1,\"tpEmit\":\"2\",\"manifestos\":[{\"ufIni\":\"RS\""),
+                                     std::string("\"tot\":{\"qNFe\":1,\"vCarga\":\"2500.50\",\"cUnid\":\"01\",\"qCarga\":\"1500.2500\"}"),
+                                     "\"documentos\":[{\"municipio\":\"4106902\",\"chaves\":[\"" + a.Chave + "\"]}]",
+                                     std::string("\"postos_de_lado\":[{\"arquivo\":\"notas/c.xml\",")})
+        EXPECT_NE(j.saida.find(trecho), std::string::npos) << trecho << "\n" << j.saida;
+
+    const Execucao x = Executa({"montar", "--documentos", "notas/a.xml", "--xml"}, pasta);
+    EXPECT_EQ(x.codigo, 0);
+    EXPECT_NE(x.saida.find("<infNFe>\n      <chNFe>" + a.Chave + "</chNFe>\n    </infNFe>"), std::string::npos) << x.saida;
+    EXPECT_NE(x.saida.find("<tot>\n  <qNFe>1</qNFe>\n  <vCarga>1500.00</vCarga>"), std::string::npos) << x.saida;
+
+    TCte t;
+    Escreve("notas/t.xml", Cte(t));
+    const Execucao misturada = Executa({"montar", "--documentos", "notas"}, pasta);
+    EXPECT_EQ(misturada.codigo, 2);
+    EXPECT_EQ(misturada.saida, "");
+    EXPECT_NE(misturada.erro.find("trevandor-percurso: A pasta tem NF-e e CT-e: um MDF-e relaciona um só tipo (638, "
+                                  "639); monte uma carga de cada vez. NF-e: notas/a.xml, notas/b.xml; CT-e: notas/t.xml.\n"),
+              std::string::npos)
+        << misturada.erro;
 }
 
 } // namespace

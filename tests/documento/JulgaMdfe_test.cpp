@@ -6,7 +6,9 @@
 #include "documento/JulgaMdfe.h"
 
 #include "print/Montagem.h"
+#include "print/Plano.h"
 #include "tests/ModeloMdfe.h"
+#include "tests/carga/GeradorDaCarga.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +18,7 @@
 namespace {
 
 // An NF-e key of the model's emitter, number n, with its check digit.
-std::string ChaveDeNfe(int n)
-{
-    std::string numero = std::to_string(n);
-    std::string k = "43261299999999000191550010" + std::string(8 - numero.size(), '0') + numero + "1" + "00000001";
-    int soma = 0, peso = 2;
-    for (auto c = k.rbegin(); c != k.rend(); ++c) {
-        soma += (*c - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return k + std::to_string(resto < 2 ? 0 : 11 - resto);
-}
+std::string ChaveDeNfe(int n) { return Chave("55", n); }
 
 std::string Substitui(std::string s, const std::string& de, const std::string& ate, const std::string& por)
 {
@@ -91,6 +82,64 @@ TEST(IdaEVolta, CadaManifestoMontadoEhValido)
         }
     }
     EXPECT_GT(nota, 10);
+}
+
+// Judged valid, with no notice but the unsigned draft's and the roads'.
+void ConfereValido(const std::string& xml)
+{
+    const TMdfeJulgado j = JulgaMdfe(xml.data(), xml.size());
+    std::string problemas;
+    for (const TProblema& p : j.Veredito.Problemas)
+        problemas += p.Mensagem.Exata + "\n";
+    EXPECT_EQ(j.Veredito.Resultado, TResultado::Valido) << problemas << xml;
+    ASSERT_FALSE(j.Veredito.Avisos.empty());
+    EXPECT_STREQ(j.Veredito.Avisos.front().Tipo, "sem_assinatura");
+    for (std::size_t a = 1; a < j.Veredito.Avisos.size(); ++a)
+        EXPECT_NE(std::string(j.Veredito.Avisos[a].Tipo).rfind("travessia_", 0), std::string::npos)
+            << j.Veredito.Avisos[a].Mensagem.Exata;
+}
+
+// montar --documentos: each manifest's fragments for ide, infDoc and tot,
+// placed in the draft, make a manifest the judge finds valid.
+TEST(IdaEVolta, CadaManifestoDosDocumentosEhValido)
+{
+    std::vector<TArquivoDaCarga> arquivos;
+    const auto nota = [&](int n, const char* de, const char* para, const char* peso) {
+        TNfe x;
+        x.Chave = Chave("55", n);
+        x.Emitente = de;
+        x.Destinatario = para;
+        x.Pesos = {peso};
+        const std::string xml = Nfe(x);
+        arquivos.push_back({"n" + std::to_string(n) + ".xml", LeDocumentoDaCarga(xml.data(), xml.size())});
+    };
+    nota(1, "4314902", "4106902", "100.000"); // Porto Alegre → Curitiba
+    nota(2, "4305108", "4113700", "50.500");  // Caxias do Sul → Londrina
+    nota(3, "4314902", "4106902", "10.000");  // Porto Alegre → Curitiba again
+    nota(4, "4314902", "3550308", "20.000");  // Porto Alegre → São Paulo
+    nota(5, "4314902", "1200401", "1.000");   // Porto Alegre → Rio Branco
+    const TPlanoDaCarga p = PlanejaCarga(arquivos);
+    ASSERT_FALSE(p.Erro) << p.Erro->Exata;
+    ASSERT_EQ(p.Manifestos.size(), 3u);
+    const std::string xml = XmlDoPlano(p);
+    const auto parte = [](const std::string& s, const std::string& de, const std::string& ate) {
+        const std::size_t i = s.find(de), j = s.find(ate, i);
+        if (i == std::string::npos || j == std::string::npos)
+            throw std::logic_error("no " + de + " in " + s);
+        return s.substr(i, j + ate.size() - i);
+    };
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
+        const std::size_t fim = xml.find("<!-- MDF-e ", inicio + 1);
+        const std::string trecho = xml.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+        inicio = fim;
+        SCOPED_TRACE(trecho);
+        const std::string ide = trecho.substr(trecho.find("<UFIni>"), trecho.find("<!-- infDoc") - trecho.find("<UFIni>"));
+        std::string s = Substitui(ModeloMdfe(), "<UFIni>", "</ide>", ide + "</ide>");
+        s = Substitui(s, "<infDoc>", "</infDoc>", parte(trecho, "<infDoc>", "</infDoc>"));
+        s = Substitui(s, "<tot>", "</tot>", parte(trecho, "<tot>", "</tot>"));
+        ConfereValido(s);
+    }
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+#include "print/Plano.h"
+
+#include "print/EscritorXml.h"
+#include "print/Montagem.h"
+#include "print/Sugestoes.h"
+#include "print/TextoJson.h"
+
+#include <cmath>
+
+namespace {
+
+// The manifests alone, as montar's printers take them.
+TMontagem Montagem(const TPlanoDaCarga& p)
+{
+    TMontagem m;
+    for (const TManifestoDoPlano& x : p.Manifestos)
+        m.Manifestos.push_back(x.Manifesto);
+    return m;
+}
+
+const char* Sigla(const TPlanoDaCarga& p) { return p.Modelo == TModeloDaCarga::NFe ? "NF-e" : "CT-e"; }
+
+// The layout's decimals: vCarga with 2 places, qCarga with 4.
+std::string Decimal(long long unidades, int casas)
+{
+    std::string s = std::to_string(unidades);
+    if (s.size() <= static_cast<std::size_t>(casas))
+        s.insert(0, static_cast<std::size_t>(casas) + 1 - s.size(), '0');
+    s.insert(s.size() - static_cast<std::size_t>(casas), ".");
+    return s;
+}
+
+std::string VCarga(const TManifestoDoPlano& x) { return Decimal(x.Centavos, 2); }
+std::string QCarga(const TManifestoDoPlano& x) { return Decimal(std::llround(x.Peso * 10000), 4); }
+const char* CUnid(const TManifestoDoPlano& x) { return x.EmToneladas ? "02" : "01"; }
+
+// "1.800": a whole number as Brazilians write it.
+std::string Milhares(long long n)
+{
+    std::string s = std::to_string(n);
+    for (std::size_t i = s.size(); i > 3; i -= 3)
+        s.insert(i - 3, ".");
+    return s;
+}
+
+// "R$ 1.800,50" and "180,5 kg" as a person reads them.
+std::string EmReais(long long centavos)
+{
+    std::string c = std::to_string(centavos % 100);
+    return "R$ " + Milhares(centavos / 100) + "," + (c.size() == 1 ? "0" + c : c);
+}
+
+std::string Peso(const TManifestoDoPlano& x)
+{
+    std::string q = QCarga(x);
+    while (q.back() == '0')
+        q.pop_back();
+    if (q.back() == '.')
+        q.pop_back();
+    const std::size_t ponto = q.find('.');
+    const std::string inteira = q.substr(0, ponto);
+    return Milhares(std::stoll(inteira)) + (ponto == std::string::npos ? "" : "," + q.substr(ponto + 1))
+        + (x.EmToneladas ? " t" : " kg");
+}
+
+void AcrescentaPares(std::string& s, const std::vector<std::pair<std::string, TMensagem>>& v)
+{
+    s += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        s += i ? ",{\"arquivo\":" : "{\"arquivo\":";
+        AcrescentaTextoJson(s, v[i].first);
+        AcrescentaChave(s, "mensagem");
+        AcrescentaTextoJson(s, v[i].second.Exata);
+        s += '}';
+    }
+    s += ']';
+}
+
+} // namespace
+
+std::string TextoDoPlano(const TPlanoDaCarga& p)
+{
+    if (p.Erro)
+        return p.Erro->Exibida() + '\n';
+    const TMontagem m = Montagem(p);
+    std::string s;
+    for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
+        const TManifestoDoPlano& x = p.Manifestos[i];
+        s += (i ? "\n" : "") + TextoDoManifesto(m, i);
+        s += "  Documentos: " + std::to_string(x.Documentos) + " " + Sigla(p) + " · " + EmReais(x.Centavos) + " · "
+            + Peso(x) + "\n";
+        for (std::size_t k = 0; k < x.Chaves.size(); ++k) {
+            const TLocalDaMontagem& l = x.Manifesto.Descarregamento[k];
+            s += "    " + std::to_string(l.Codigo) + " " + l.Nome + ":";
+            for (const std::string& c : x.Chaves[k])
+                s += " " + c;
+            s += '\n';
+        }
+    }
+    return s;
+}
+
+std::string LinhasDoQueFicouDeFora(const TPlanoDaCarga& p)
+{
+    std::string s;
+    for (const auto& [arquivo, m] : p.PostosDeLado)
+        s += ParaExibir(arquivo, std::string::npos) + ": posto de lado: " + m.Exibida() + '\n';
+    for (const auto& [arquivo, m] : p.Avisos)
+        s += ParaExibir(arquivo, std::string::npos) + ": aviso: " + m.Exibida() + '\n';
+    return s;
+}
+
+std::string JsonDoPlano(const TPlanoDaCarga& p)
+{
+    std::string s = InicioDaResposta();
+    if (p.Erro) {
+        AcrescentaChave(s, "erro");
+        AcrescentaTextoJson(s, p.Erro->Exata);
+    } else {
+        AcrescentaChave(s, "tpEmit");
+        AcrescentaTextoJson(s, TpEmitDoPlano(p));
+        // Each manifest as montar answers it, with its documents and totals.
+        AcrescentaChave(s, "manifestos");
+        s += '[';
+        for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
+            const TManifestoDoPlano& x = p.Manifestos[i];
+            s += (i ? ",{" : "{") + CamposDoManifestoJson(x.Manifesto);
+            AcrescentaChave(s, "documentos");
+            s += '[';
+            for (std::size_t d = 0; d < x.Chaves.size(); ++d) {
+                s += d ? ",{\"municipio\":" : "{\"municipio\":";
+                AcrescentaTextoJson(s, std::to_string(x.Manifesto.Descarregamento[d].Codigo));
+                AcrescentaChave(s, "chaves");
+                AcrescentaListaJson(s, x.Chaves[d]);
+                s += '}';
+            }
+            s += ']';
+            AcrescentaChave(s, "tot");
+            s += std::string("{\"") + (p.Modelo == TModeloDaCarga::NFe ? "qNFe" : "qCTe") + "\":" + std::to_string(x.Documentos);
+            AcrescentaChave(s, "vCarga");
+            AcrescentaTextoJson(s, VCarga(x));
+            AcrescentaChave(s, "cUnid");
+            AcrescentaTextoJson(s, CUnid(x));
+            AcrescentaChave(s, "qCarga");
+            AcrescentaTextoJson(s, QCarga(x));
+            s += "}}";
+        }
+        s += ']';
+        AcrescentaChave(s, "dados_das_estradas");
+        AcrescentaTextoJson(s, DataDasEstradas());
+    }
+    AcrescentaChave(s, "postos_de_lado");
+    AcrescentaPares(s, p.PostosDeLado);
+    AcrescentaChave(s, "avisos");
+    AcrescentaPares(s, p.Avisos);
+    return s + '}';
+}
+
+std::string XmlDoPlano(const TPlanoDaCarga& p)
+{
+    const TMontagem m = Montagem(p);
+    std::string s;
+    for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
+        const TManifestoDoPlano& x = p.Manifestos[i];
+        TEscritor e;
+        e.Comentario(" " + NomeDoManifesto(m, i) + " ");
+        e.Comentario(std::string(" em ide: tpEmit ") + TpEmitDoPlano(p) + ", e depois de verProc: ");
+        e.Elemento("UFIni", x.Manifesto.UFIni);
+        e.Elemento("UFFim", x.Manifesto.UFFim);
+        for (const TLocalDaMontagem& l : x.Manifesto.Carregamento) {
+            e.Abre("infMunCarrega");
+            e.Elemento("cMunCarrega", std::to_string(l.Codigo));
+            e.Elemento("xMunCarrega", l.Nome);
+            e.Fecha();
+        }
+        for (const std::string& uf : x.Manifesto.Rota.Percurso) {
+            e.Abre("infPercurso");
+            e.Elemento("UFPer", uf);
+            e.Fecha();
+        }
+        e.Comentario(" infDoc: ");
+        e.Abre("infDoc");
+        const bool nfe = p.Modelo == TModeloDaCarga::NFe;
+        for (std::size_t d = 0; d < x.Chaves.size(); ++d) {
+            const TLocalDaMontagem& l = x.Manifesto.Descarregamento[d];
+            e.Abre("infMunDescarga");
+            e.Elemento("cMunDescarga", std::to_string(l.Codigo));
+            e.Elemento("xMunDescarga", l.Nome);
+            for (const std::string& chave : x.Chaves[d]) {
+                e.Abre(nfe ? "infNFe" : "infCTe");
+                e.Elemento(nfe ? "chNFe" : "chCTe", chave);
+                e.Fecha();
+            }
+            e.Fecha();
+        }
+        e.Fecha();
+        e.Comentario(" tot: ");
+        e.Abre("tot");
+        e.Elemento(nfe ? "qNFe" : "qCTe", std::to_string(x.Documentos));
+        e.Elemento("vCarga", VCarga(x));
+        e.Elemento("cUnid", CUnid(x));
+        e.Elemento("qCarga", QCarga(x));
+        e.Fecha();
+        s += e.Texto();
+    }
+    return s;
+}
