@@ -121,6 +121,11 @@ TLeituraDaCarga LeNfe(const xmlNode* nfe, const xmlNode* protocolo)
     const xmlNode* retirada = l.Filho(inf, "retirada");
     const xmlNode* entrega = l.Filho(inf, "entrega");
     const xmlNode* dest = l.Filho(inf, "dest");
+    const xmlNode* origem = retirada ? retirada : l.Filho(emit, "enderEmit");
+    const xmlNode* destino = entrega ? entrega : l.Filho(dest, "enderDest");
+    for (const auto& [grupo, cep] : {std::pair{origem, &d.CepDeCarregamento}, std::pair{destino, &d.CepDeDescarregamento}})
+        if (const std::string t = l.Texto(grupo, "CEP"); campos::Digitos(t, 8))
+            *cep = t;
     if (std::optional<TMensagem> m = retirada ? CampoDeMunicipio(l, retirada, "cMun", "retirada/cMun", d.Carregamento)
                                               : CampoDeMunicipio(l, l.Filho(emit, "enderEmit"), "cMun",
                                                                  "emit/enderEmit/cMun", d.Carregamento))
@@ -143,8 +148,8 @@ TLeituraDaCarga LeNfe(const xmlNode* nfe, const xmlNode* protocolo)
         }
     for (const xmlNode* det : l.Filhos(inf, "det")) {
         const xmlNode* prod = l.Filho(det, "prod");
-        d.Produtos.push_back(
-            {l.Texto(prod, "NCM"), l.Texto(prod, "xProd"), campos::Centavos(l.Texto(prod, "vProd")).value_or(0)});
+        d.Produtos.push_back({l.Texto(prod, "NCM"), l.Texto(prod, "xProd"), l.Texto(prod, "cEAN"),
+                              campos::Centavos(l.Texto(prod, "vProd")).value_or(0)});
     }
     d.CStat = l.Texto(l.Filho(protocolo, "infProt"), "cStat");
     return r;
@@ -200,7 +205,7 @@ TLeituraDaCarga LeCte(const xmlNode* cte, const xmlNode* protocolo)
             d.PesoEmToneladas = l.Texto(escolhida, "cUnid") == "02";
             d.TemPeso = true;
         }
-    d.Produtos.push_back({"", l.Texto(carga, "proPred"), 0});
+    d.Produtos.push_back({"", l.Texto(carga, "proPred"), "", 0});
     d.CStat = l.Texto(l.Filho(protocolo, "infProt"), "cStat");
     return r;
 }

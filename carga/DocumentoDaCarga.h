@@ -19,6 +19,7 @@ enum class TModeloDaCarga { NFe, CTe };
 struct TProdutoDaCarga {
     std::string Ncm;       // eight digits, as written; empty when the document gives none
     std::string Descricao; // xProd, or the CT-e's proPred
+    std::string Gtin;      // cEAN, as written ("SEM GTIN" too); empty in a CT-e
     long long Centavos = 0; // vProd; 0 in a CT-e
 };
 
@@ -31,6 +32,9 @@ struct TDocumentoDaCarga {
     // NF-e: retirada when present, else the emitter's address; entrega when
     // present, else the recipient's. CT-e: cMunIni and cMunFim.
     std::int32_t Carregamento = 0, Descarregamento = 0;
+    // The CEP of those places when the NF-e gives it (eight digits); empty
+    // otherwise, and in a CT-e.
+    std::string CepDeCarregamento, CepDeDescarregamento;
     long long Centavos = 0; // NF-e vNF; CT-e vCarga
     // Gross weight: NF-e, transp/vol/pesoB summed, in kg; CT-e, the infQ in
     // kg or tonnes that says it is the gross weight (else the first in kg

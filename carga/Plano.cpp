@@ -170,6 +170,21 @@ TPlanoDaCarga PlanejaCarga(const std::vector<TArquivoDaCarga>& arquivos)
             if (d->TemPeso)
                 x.Peso += x.EmToneladas ? d->Peso : d->PesoEmToneladas ? d->Peso * 1000 : d->Peso;
         }
+        if (g.Documentos.size() == 1 && x.Manifesto.UFFim != "EX") {
+            const TDocumentoDaCarga& d = *g.Documentos.front();
+            TManifestoDoPlano::TLotacao lotacao;
+            const auto maior = std::max_element(d.Produtos.begin(), d.Produtos.end(),
+                                                [](const TProdutoDaCarga& a, const TProdutoDaCarga& b) {
+                                                    return a.Centavos < b.Centavos;
+                                                });
+            if (maior != d.Produtos.end())
+                lotacao.Produto = *maior;
+            lotacao.CepDeCarregamento = d.CepDeCarregamento;
+            lotacao.CepDeDescarregamento = d.CepDeDescarregamento;
+            lotacao.SedeDeCarregamento = x.Manifesto.Carregamento.front().Sede;
+            lotacao.SedeDeDescarregamento = x.Manifesto.Descarregamento.front().Sede;
+            x.Lotacao = std::move(lotacao);
+        }
         p.Manifestos.push_back(std::move(x));
     }
     return p;

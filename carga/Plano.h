@@ -28,6 +28,16 @@ struct TManifestoDoPlano {
     // qCarga in kg, or in tonnes when every document weighed in tonnes.
     double Peso = 0;
     bool EmToneladas = false;
+    // A manifest of one document is a full load (carga lotação): its
+    // predominant product (prodPred) and where it is loaded and left
+    // (infLotacao), which the authority asks of such a load (301, 725, 726).
+    struct TLotacao {
+        TProdutoDaCarga Produto; // the item of the highest value (ANTT Res. 5.867/2020); a CT-e's proPred
+        // The CEP when the document gives it; else the town's seat.
+        std::string CepDeCarregamento, CepDeDescarregamento;
+        TPontoGeografico SedeDeCarregamento{}, SedeDeDescarregamento{};
+    };
+    std::optional<TLotacao> Lotacao;
 };
 
 struct TPlanoDaCarga {
@@ -42,7 +52,9 @@ struct TPlanoDaCarga {
     std::optional<TMensagem> Erro;
 };
 
-// `arquivos` in the order of the folder.
+// `arquivos` in the order of the folder. A full load's product type
+// (tpCarga) is not in an NF-e or a CT-e: the fragments give 05 (carga
+// geral), with a notice to confirm it.
 TPlanoDaCarga PlanejaCarga(const std::vector<TArquivoDaCarga>& arquivos);
 
 // The manifest's tpEmit: "2" for NF-e (own cargo), "1" for CT-e.

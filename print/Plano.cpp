@@ -6,6 +6,7 @@
 #include "print/TextoJson.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -63,6 +64,26 @@ std::string Peso(const TManifestoDoPlano& x)
         + (x.EmToneladas ? " t" : " kg");
 }
 
+// "-30.034647": degrees as the layout writes them, whatever the locale.
+std::string Graus(double v)
+{
+    const long long micro = std::llround(std::fabs(v) * 1e6);
+    std::string f = std::to_string(micro % 1000000);
+    return std::string(v < 0 && micro > 0 ? "-" : "") + std::to_string(micro / 1000000) + "."
+        + std::string(6 - f.size(), '0') + f;
+}
+
+bool NcmValido(const std::string& ncm) { return ncm.size() == 8 && ncm.find_first_not_of("0123456789") == std::string::npos; }
+
+bool GtinValido(const std::string& g)
+{
+    return g == "SEM GTIN"
+        || ((g.size() == 8 || (g.size() >= 12 && g.size() <= 14)) && g.find_first_not_of("0123456789") == std::string::npos);
+}
+
+// The product type is not in the documents: carga geral, to be confirmed.
+constexpr const char* kTpCarga = "05";
+
 void AcrescentaPares(std::string& s, const std::vector<std::pair<std::string, TMensagem>>& v)
 {
     s += '[';
@@ -95,6 +116,12 @@ std::string TextoDoPlano(const TPlanoDaCarga& p)
             for (const std::string& c : x.Chaves[k])
                 s += " " + c;
             s += '\n';
+        }
+        if (x.Lotacao) {
+            const TProdutoDaCarga& produto = x.Lotacao->Produto;
+            s += "  Carga lotação: produto predominante " + ParaExibir(produto.Descricao)
+                + (NcmValido(produto.Ncm) ? " (NCM " + produto.Ncm + ")" : " (sem NCM: informe-o)")
+                + "; tipo de carga 05, carga geral: confira\n";
         }
     }
     return s;
@@ -135,6 +162,39 @@ std::string JsonDoPlano(const TPlanoDaCarga& p)
                 s += '}';
             }
             s += ']';
+            if (x.Lotacao) {
+                const TManifestoDoPlano::TLotacao& l = *x.Lotacao;
+                AcrescentaChave(s, "prodPred");
+                s += "{\"tpCarga\":";
+                AcrescentaTextoJson(s, kTpCarga);
+                AcrescentaChave(s, "xProd");
+                AcrescentaTextoJson(s, l.Produto.Descricao);
+                if (GtinValido(l.Produto.Gtin)) {
+                    AcrescentaChave(s, "cEAN");
+                    AcrescentaTextoJson(s, l.Produto.Gtin);
+                }
+                if (NcmValido(l.Produto.Ncm)) {
+                    AcrescentaChave(s, "NCM");
+                    AcrescentaTextoJson(s, l.Produto.Ncm);
+                }
+                AcrescentaChave(s, "infLotacao");
+                for (const auto& [nome, cep, sede] :
+                     {std::tuple{"{\"infLocalCarrega\":", &l.CepDeCarregamento, l.SedeDeCarregamento},
+                      std::tuple{",\"infLocalDescarrega\":", &l.CepDeDescarregamento, l.SedeDeDescarregamento}}) {
+                    s += nome;
+                    if (!cep->empty()) {
+                        s += "{\"CEP\":";
+                        AcrescentaTextoJson(s, *cep);
+                    } else {
+                        s += "{\"latitude\":";
+                        AcrescentaTextoJson(s, Graus(sede.Lat));
+                        AcrescentaChave(s, "longitude");
+                        AcrescentaTextoJson(s, Graus(sede.Lon));
+                    }
+                    s += '}';
+                }
+                s += "}}";
+            }
             AcrescentaChave(s, "tot");
             s += std::string("{\"") + (p.Modelo == TModeloDaCarga::NFe ? "qNFe" : "qCTe") + "\":" + std::to_string(x.Documentos);
             AcrescentaChave(s, "vCarga");
@@ -194,6 +254,33 @@ std::string XmlDoPlano(const TPlanoDaCarga& p)
             e.Fecha();
         }
         e.Fecha();
+        if (x.Lotacao) {
+            const TManifestoDoPlano::TLotacao& l = *x.Lotacao;
+            e.Comentario(" prodPred, depois de seg (carga lotação: um só documento; tpCarga 05, carga geral: confira): ");
+            e.Abre("prodPred");
+            e.Elemento("tpCarga", kTpCarga);
+            e.Elemento("xProd", l.Produto.Descricao);
+            if (GtinValido(l.Produto.Gtin))
+                e.Elemento("cEAN", l.Produto.Gtin);
+            if (NcmValido(l.Produto.Ncm))
+                e.Elemento("NCM", l.Produto.Ncm);
+            e.Abre("infLotacao");
+            for (const auto& [nome, cep, sede] : {std::tuple{"infLocalCarrega", &l.CepDeCarregamento, l.SedeDeCarregamento},
+                                                  std::tuple{"infLocalDescarrega", &l.CepDeDescarregamento,
+                                                             l.SedeDeDescarregamento}}) {
+                e.Abre(nome);
+                if (!cep->empty()) {
+                    e.Elemento("CEP", *cep);
+                } else {
+                    // No CEP in the document: the town's seat.
+                    e.Elemento("latitude", Graus(sede.Lat));
+                    e.Elemento("longitude", Graus(sede.Lon));
+                }
+                e.Fecha();
+            }
+            e.Fecha();
+            e.Fecha();
+        }
         e.Comentario(" tot: ");
         e.Abre("tot");
         e.Elemento(nfe ? "qNFe" : "qCTe", std::to_string(x.Documentos));

@@ -54,7 +54,7 @@ inline std::string Nfe(const TNfe& n)
           "<nro>1</nro><xBairro>CENTRO</xBairro><cMun>"
         + n.Emitente + "</cMun><xMun>X</xMun><UF>RS</UF></enderEmit></emit><dest><CNPJ>88888888000191</CNPJ>"
         + "<xNome>DESTINATARIO FICTICIO</xNome><enderDest><xLgr>RUA B</xLgr><nro>2</nro><xBairro>CENTRO</xBairro><cMun>"
-        + n.Destinatario + "</cMun><xMun>Y</xMun><UF>PR</UF></enderDest></dest>" + local("retirada", n.Retirada)
+        + n.Destinatario + "</cMun><xMun>Y</xMun><UF>PR</UF><CEP>80010000</CEP></enderDest></dest>" + local("retirada", n.Retirada)
         + local("entrega", n.Entrega)
         + "<det nItem=\"1\"><prod><cProd>1</cProd><xProd>PARAFUSO</xProd><NCM>73181500</NCM><vProd>1000.00</vProd>"
           "</prod></det><det nItem=\"2\"><prod><cProd>2</cProd><xProd>PORCA</xProd><NCM>73181600</NCM>"

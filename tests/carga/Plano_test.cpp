@@ -63,6 +63,17 @@ TEST(PlanoDaCarga, UmManifestoPorUnidadeDeCarregamentoEDescarregamento)
     EXPECT_FALSE(pr.EmToneladas);
     EXPECT_EQ(p.Manifestos[1].Manifesto.UFFim, "SP");
     EXPECT_EQ(p.Manifestos[1].Documentos, 1u);
+    // One document: a full load, with the item of the highest value, the
+    // CEP the invoice gives for the recipient and the seat of the emitter's
+    // town, which has none.
+    EXPECT_FALSE(pr.Lotacao);
+    ASSERT_TRUE(p.Manifestos[1].Lotacao);
+    const TManifestoDoPlano::TLotacao& l = *p.Manifestos[1].Lotacao;
+    EXPECT_EQ(l.Produto.Descricao, "PARAFUSO");
+    EXPECT_EQ(l.Produto.Ncm, "73181500");
+    EXPECT_EQ(l.CepDeCarregamento, "");
+    EXPECT_EQ(l.CepDeDescarregamento, "80010000");
+    EXPECT_NEAR(l.SedeDeCarregamento.Lat, -30.03, 0.05);
     EXPECT_TRUE(p.PostosDeLado.empty());
 
     // The same towns given to montar make the same route and km.

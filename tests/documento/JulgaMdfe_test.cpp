@@ -137,7 +137,10 @@ TEST(IdaEVolta, CadaManifestoDosDocumentosEhValido)
         const std::string ide = trecho.substr(trecho.find("<UFIni>"), trecho.find("<!-- infDoc") - trecho.find("<UFIni>"));
         std::string s = Substitui(ModeloMdfe(), "<UFIni>", "</ide>", ide + "</ide>");
         s = Substitui(s, "<infDoc>", "</infDoc>", parte(trecho, "<infDoc>", "</infDoc>"));
-        s = Substitui(s, "<tot>", "</tot>", parte(trecho, "<tot>", "</tot>"));
+        const std::string prodPred = trecho.find("<prodPred>") == std::string::npos ? std::string()
+                                                                                 : parte(trecho, "<prodPred>", "</prodPred>");
+        EXPECT_EQ(prodPred.empty(), p.Manifestos[i].Documentos > 1); // a full load's product, and only then
+        s = Substitui(s, "<tot>", "</tot>", prodPred + parte(trecho, "<tot>", "</tot>"));
         ConfereValido(s);
     }
 }
