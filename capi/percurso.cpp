@@ -7,6 +7,7 @@
 #include "documento/JulgaMdfe.h"
 #include "catalog/Municipios.h"
 #include "print/Formato.h"
+#include "print/Plano.h"
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Montagem.h"
@@ -170,6 +171,29 @@ TRV_API int TRV_CHAMADA trv_monta(const char* const* carregamento, std::size_t n
         if (!m.Erro)
             return n;
         return m.Erro->Tipo == TErroDaMontagem::TTipo::Leiaute ? TRV_ALEM_DO_LEIAUTE : TRV_MUNICIPIO_NAO_ACHADO;
+    } catch (...) {
+        return CodigoDaExcecao(nullptr, 0);
+    }
+}
+
+TRV_API int TRV_CHAMADA trv_monta_documentos(const char* const* nomes, const void* const* documentos,
+                                             const std::size_t* tamanhos, std::size_t n, char* out, std::size_t cap)
+{
+    if (!out && cap > 0)
+        return TRV_ARGUMENTO_INVALIDO;
+    if (cap > 0)
+        out[0] = '\0';
+    if (!nomes || !documentos || !tamanhos || n == 0 || n > PTRDIFF_MAX / sizeof(const void*))
+        return TRV_ARGUMENTO_INVALIDO;
+    try {
+        std::vector<TArquivoDaCarga> arquivos(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!nomes[i] || (!documentos[i] && tamanhos[i] > 0))
+                return TRV_ARGUMENTO_INVALIDO;
+            arquivos[i].Arquivo = nomes[i];
+            arquivos[i].Leitura = LeDocumentoDaCarga(static_cast<const char*>(documentos[i]), tamanhos[i]);
+        }
+        return Copia(JsonDoPlano(PlanejaCarga(arquivos)), out, cap);
     } catch (...) {
         return CodigoDaExcecao(nullptr, 0);
     }

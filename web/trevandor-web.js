@@ -250,6 +250,37 @@ export async function carregaTrevandor() {
             }));
         },
 
+        // As `trevandor-percurso montar --documentos --json`, from the
+        // documents given as [{nome, bytes}] (NF-e or CT-e, and their
+        // cancellations): {tpEmit, manifestos, postos_de_lado, avisos, …},
+        // or {erro, …} when nothing can be planned; null for an empty list.
+        montaDocumentos(arquivos) {
+            if (arquivos.length === 0)
+                return null;
+            const nomes = arquivos.map((a) => texto(a.nome));
+            const dados = arquivos.map((a) => {
+                const p = m._malloc(Math.max(a.bytes.length, 1));
+                if (p)
+                    m.HEAPU8.set(a.bytes, p);
+                return p;
+            });
+            const n = arquivos.length;
+            const vetorNomes = m._malloc(4 * n), vetorDados = m._malloc(4 * n), tamanhos = m._malloc(4 * n);
+            try {
+                if (!vetorNomes || !vetorDados || !tamanhos || dados.some((p) => !p))
+                    return falha(-3);
+                for (let i = 0; i < n; ++i) {
+                    m.HEAPU32[(vetorNomes >> 2) + i] = nomes[i];
+                    m.HEAPU32[(vetorDados >> 2) + i] = dados[i];
+                    m.HEAPU32[(tamanhos >> 2) + i] = arquivos[i].bytes.length;
+                }
+                const r = resposta((p, cap) => m._trv_monta_documentos(vetorNomes, vetorDados, tamanhos, n, p, cap));
+                return r.texto === undefined ? falha(r.codigo) : JSON.parse(r.texto);
+            } finally {
+                [...nomes, ...dados, vetorNomes, vetorDados, tamanhos].forEach((p) => m._free(p));
+            }
+        },
+
         // {versao_saida, codigo, nome, uf} of a seven-digit IBGE code; null
         // when the table has no such municipality or the code is not one.
         municipio(codigo) {

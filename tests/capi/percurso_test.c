@@ -115,6 +115,46 @@ static void siglas_e_argumentos(void)
         CONFERE(trv_monta(cargas, 1, descargas, 1, NULL, 3) == TRV_ARGUMENTO_INVALIDO, "monta NULL out with cap");
     }
     {
+        /* montar --documentos from the documents' bytes: an invoice planned,
+           a cancelled one set aside under its name; NULLs refused. */
+#define NFE(chave, destino)                                                                                          \
+    "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"NFe" chave \
+    "\"><ide><mod>55</mod></ide><emit><CNPJ>99999999000191</CNPJ><enderEmit><cMun>4314902</cMun></enderEmit></emit>" \
+    "<dest><enderDest><cMun>" destino "</cMun></enderDest></dest><det nItem=\"1\"><prod><xProd>PARAFUSO</xProd>"     \
+    "<NCM>73181500</NCM><vProd>10.00</vProd></prod></det><total><ICMSTot><vNF>10.00</vNF></ICMSTot></total>"          \
+    "<transp><vol><pesoB>1.000</pesoB></vol></transp></infNFe></NFe><protNFe><infProt><cStat>100</cStat></infProt>"    \
+    "</protNFe></nfeProc>"
+        static const char a[] = NFE("43261299999999000191550010000000011000000010", "4106902");
+        static const char b[] = NFE("43261299999999000191550010000000021000000017", "4106902");
+        static const char c[] = "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><evento><infEvento>"
+                                "<chNFe>43261299999999000191550010000000021000000017</chNFe><tpEvento>110111</tpEvento>"
+                                "</infEvento></evento><retEvento><infEvento><cStat>135</cStat></infEvento></retEvento>"
+                                "</procEventoNFe>";
+#undef NFE
+        const char *nomes[] = {"a.xml", "b.xml", "b-cancelamento.xml"};
+        const void *documentos[] = {a, b, c};
+        const size_t tamanhos[] = {sizeof a - 1, sizeof b - 1, sizeof c - 1};
+        const char *nulo[] = {"a.xml", NULL, "c.xml"};
+        char json[4096];
+        CONFERE(trv_monta_documentos(nomes, documentos, tamanhos, 3, json, sizeof json) > 0
+                    && strstr(json, "{\"versao_saida\":1,\"tpEmit\":\"2\",\"manifestos\":[{\"ufIni\":\"RS\",\"ufFim\":\"PR\"") == json
+                    && strstr(json, "\"tot\":{\"qNFe\":1,\"vCarga\":\"10.00\",\"cUnid\":\"01\",\"qCarga\":\"1.0000\"}") != NULL
+                    && strstr(json, "\"postos_de_lado\":[{\"arquivo\":\"b.xml\"") != NULL && utf8_valido(json),
+                "monta_documentos: %s", json);
+        CONFERE(trv_monta_documentos(nomes, documentos, tamanhos, 1, json, sizeof json) > 0
+                    && strstr(json, "\"prodPred\":{\"tpCarga\":\"05\",\"xProd\":\"PARAFUSO\",\"NCM\":\"73181500\"") != NULL,
+                "monta_documentos of one: %s", json);
+        CONFERE(trv_monta_documentos(nomes + 2, documentos + 2, tamanhos + 2, 1, json, sizeof json) > 0
+                    && strstr(json, "\"erro\":\"Nenhuma NF-e ou CT-e autorizada") != NULL,
+                "monta_documentos with nothing to plan: %s", json);
+        CONFERE(trv_monta_documentos(nomes, documentos, tamanhos, 0, json, sizeof json) == TRV_ARGUMENTO_INVALIDO,
+                "monta_documentos of none");
+        CONFERE(trv_monta_documentos(nulo, documentos, tamanhos, 3, json, sizeof json) == TRV_ARGUMENTO_INVALIDO,
+                "monta_documentos NULL name");
+        CONFERE(trv_monta_documentos(nomes, documentos, NULL, 3, json, sizeof json) == TRV_ARGUMENTO_INVALIDO,
+                "monta_documentos NULL sizes");
+    }
+    {
         /* More loading towns of one unit than one manifest holds: its own
            code and reason; a huge typed name is cut in the answer. */
         static const char *const rs[] = {"4300034", "4300059", "4300109", "4300208", "4300307", "4300406", "4300455",

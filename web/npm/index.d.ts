@@ -109,7 +109,7 @@ export interface MunicipioNaoAchado {
 }
 
 export interface Trevandor {
-    /** "1.5.0" */
+    /** "1.6.0" */
     versao: string;
     /** The 27 units in catalog order, with their points on the window's map. */
     unidades: Array<{ sigla: string; x: number; y: number }>;
@@ -127,6 +127,14 @@ export interface Trevandor {
      * is empty.
      */
     monta(carregamento: string[], descarregamento: string[]): Montagem | MunicipioNaoAchado | null;
+    /**
+     * The manifests of one load from its documents (NF-e or CT-e 4.00 and
+     * their cancellations), as `montar --documentos --json`: each manifest
+     * as monta's, with "documentos", "tot" and, for one document,
+     * "prodPred"; what cannot be planned has "erro". Nothing is read from
+     * disk: the bytes are given. null for an empty list.
+     */
+    montaDocumentos(arquivos: Array<{ nome: string; bytes: Uint8Array }>): Record<string, unknown> | null;
     /** While a town is typed: "Nome/UF" of those whose names begin so, at most ten. */
     municipiosQueComecamCom(texto: string): string[];
 

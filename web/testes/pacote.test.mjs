@@ -80,3 +80,19 @@ test('a carrier\'s folder through the package: the lists of `abertos --json`', a
     assert.equal(r.ignorados.length, 3);
     assert.equal(trv.pastaAnalisa('2026-02-30'), null);
 });
+
+// montar --documentos through the package: the same plan as the program's
+// for the same files, given as bytes.
+test('the manifests from the cargo\'s documents through the package, as `montar --documentos --json`', async () => {
+    assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
+    const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
+    const trv = await carregaTrevandor();
+    const CARGA = path.join(raiz, 'tests/carga/notas');
+    const nomes = readdirSync(CARGA).filter((f) => f.endsWith('.xml')).sort();
+    assert.ok(nomes.length >= 3);
+    const nativo = JSON.parse(execFileSync(PROGRAMA, ['montar', '--json', '--documentos', ...nomes], { cwd: CARGA, encoding: 'utf8' }));
+    const r = trv.montaDocumentos(nomes.map((n) => ({ nome: n, bytes: readFileSync(path.join(CARGA, n)) })));
+    assert.deepEqual(r, nativo);
+    assert.equal(r.tpEmit, '2');
+    assert.equal(trv.montaDocumentos([]), null);
+});

@@ -22,7 +22,7 @@
 #define TRV_VERSAO_MAIOR 1
 #define TRV_VERSAO_MENOR 4
 #define TRV_VERSAO_REVISAO 0
-#define TRV_VERSAO "1.5.0"
+#define TRV_VERSAO "1.6.0"
 
 /* 32-bit Windows: stdcall with undecorated names, as VB6 and Delphi expect;
    elsewhere the platform's C convention. */
@@ -149,7 +149,27 @@ TRV_API int TRV_CHAMADA trv_municipio(const char *codigo, char *out, size_t cap)
 TRV_API int TRV_CHAMADA trv_monta(const char *const *carregamento, size_t nc, const char *const *descarregamento,
                                   size_t nd, char *out, size_t cap);
 
-/* The library's version, "1.5.0"; static, never to be freed. */
+/*
+ * The manifests of one load from its documents, as `trevandor-percurso
+ * montar --documentos --json` answers: `n` XML documents of the cargo
+ * (authorised NF-e or CT-e 4.00, nfeProc or cteProc, and cancellations of
+ * them), document i being `tamanhos[i]` bytes at `documentos[i]` and named
+ * `nomes[i]` where the answer lists it ("postos_de_lado", "avisos"):
+ *   {"versao_saida":1,"tpEmit":"2","manifestos":[{...as trv_monta...,
+ *    "documentos":[{"municipio":"4106902","chaves":["43..."]}],
+ *    "prodPred":{...},"tot":{"qNFe":1,"vCarga":"1500.00","cUnid":"01","qCarga":"100.5000"}}],
+ *    "dados_das_estradas":"...","postos_de_lado":[{"arquivo","mensagem"}],"avisos":[...]}
+ * "prodPred" only for a manifest of one document (carga lotação). What
+ * cannot be planned (no authorised document, NF-e and CT-e together, more
+ * towns than the layout admits) is an answer too, with "erro" in place of
+ * "tpEmit" and "manifestos". The library reads no files. Same return
+ * convention as trv_sugere; TRV_ARGUMENTO_INVALIDO when a list is NULL, `n`
+ * is 0, or a name or a document of more than 0 bytes is NULL. Since 1.6.
+ */
+TRV_API int TRV_CHAMADA trv_monta_documentos(const char *const *nomes, const void *const *documentos,
+                                             const size_t *tamanhos, size_t n, char *out, size_t cap);
+
+/* The library's version, "1.6.0"; static, never to be freed. */
 TRV_API const char *TRV_CHAMADA trv_versao(void);
 
 #ifdef __cplusplus
