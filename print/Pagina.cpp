@@ -5,6 +5,7 @@
 #include "print/JsonDoDocumento.h"
 #include "print/LinhaDeTexto.h"
 #include "print/Montagem.h"
+#include "print/Plano.h"
 #include "print/Resumo.h"
 #include "print/Sugestoes.h"
 #include "print/TextoJson.h"
@@ -156,5 +157,31 @@ std::string JsonDaPastaNaPagina(const TCarteira& c, long long dia)
     AcrescentaListaJson(s, postos);
     AcrescentaChave(s, "resumo");
     AcrescentaTextoJson(s, ResumoDaCarteira(c, dia));
+    return s + "}";
+}
+
+std::string JsonDoPlanoNaPagina(const TPlanoDaCarga& p)
+{
+    std::string s;
+    if (p.Erro) {
+        s = "{\"erro\":";
+        AcrescentaTextoJson(s, p.Erro->Exata);
+    } else {
+        s = "{\"manifestos\":[";
+        for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
+            s += i ? ",{\"texto\":" : "{\"texto\":";
+            AcrescentaTextoJson(s, TextoDoManifestoDoPlano(p, i));
+            AcrescentaChave(s, "xml");
+            AcrescentaTextoJson(s, XmlDoManifestoDoPlano(p, i));
+            s += '}';
+        }
+        s += ']';
+    }
+    std::vector<std::string> fora;
+    const std::string linhas = LinhasDoQueFicouDeFora(p);
+    for (std::size_t i = 0, j; (j = linhas.find('\n', i)) != std::string::npos; i = j + 1)
+        fora.push_back(linhas.substr(i, j - i));
+    AcrescentaChave(s, "fora");
+    AcrescentaListaJson(s, fora);
     return s + "}";
 }

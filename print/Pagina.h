@@ -5,6 +5,7 @@
 // so that the page writes no row, summary or label of its own.
 
 #include "abertos/Carteira.h"
+#include "carga/Plano.h"
 #include "catalog/Municipios.h"
 #include "mdfe/LeMdfe.h"
 #include "montagem/Montagem.h"
@@ -47,3 +48,8 @@ std::string JsonDaMontagemNaPagina(const TMontagem& montagem);
 // each open manifest…],"problemas":[abertos' lines of the events and
 // errors…],"postos":[its lines of the files set aside…],"resumo":"…"}.
 std::string JsonDaPastaNaPagina(const TCarteira& carteira, long long dia);
+
+// The manifests from the cargo's documents as montar --documentos prints
+// them: {"manifestos":[{"texto":"<its block>","xml":"<its fragments>"}…],
+// "fora":["<a line of what was left out>"…]}, or {"erro":"…","fora":[…]}.
+std::string JsonDoPlanoNaPagina(const TPlanoDaCarga& plano);

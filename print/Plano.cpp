@@ -103,26 +103,30 @@ std::string TextoDoPlano(const TPlanoDaCarga& p)
 {
     if (p.Erro)
         return p.Erro->Exibida() + '\n';
-    const TMontagem m = Montagem(p);
     std::string s;
-    for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
-        const TManifestoDoPlano& x = p.Manifestos[i];
-        s += (i ? "\n" : "") + TextoDoManifesto(m, i);
-        s += "  Documentos: " + std::to_string(x.Documentos) + " " + Sigla(p) + " · " + EmReais(x.Centavos) + " · "
-            + Peso(x) + "\n";
-        for (std::size_t k = 0; k < x.Chaves.size(); ++k) {
-            const TLocalDaMontagem& l = x.Manifesto.Descarregamento[k];
-            s += "    " + std::to_string(l.Codigo) + " " + l.Nome + ":";
-            for (const std::string& c : x.Chaves[k])
-                s += " " + c;
-            s += '\n';
-        }
-        if (x.Lotacao) {
-            const TProdutoDaCarga& produto = x.Lotacao->Produto;
-            s += "  Carga lotação: produto predominante " + ParaExibir(produto.Descricao)
-                + (NcmValido(produto.Ncm) ? " (NCM " + produto.Ncm + ")" : " (sem NCM: informe-o)")
-                + "; tipo de carga 05, carga geral: confira\n";
-        }
+    for (std::size_t i = 0; i < p.Manifestos.size(); ++i)
+        s += (i ? "\n" : "") + TextoDoManifestoDoPlano(p, i);
+    return s;
+}
+
+std::string TextoDoManifestoDoPlano(const TPlanoDaCarga& p, std::size_t i)
+{
+    const TManifestoDoPlano& x = p.Manifestos[i];
+    std::string s = TextoDoManifesto(Montagem(p), i);
+    s += "  Documentos: " + std::to_string(x.Documentos) + " " + Sigla(p) + " · " + EmReais(x.Centavos) + " · " + Peso(x)
+        + "\n";
+    for (std::size_t k = 0; k < x.Chaves.size(); ++k) {
+        const TLocalDaMontagem& l = x.Manifesto.Descarregamento[k];
+        s += "    " + std::to_string(l.Codigo) + " " + l.Nome + ":";
+        for (const std::string& c : x.Chaves[k])
+            s += " " + c;
+        s += '\n';
+    }
+    if (x.Lotacao) {
+        const TProdutoDaCarga& produto = x.Lotacao->Produto;
+        s += "  Carga lotação: produto predominante " + ParaExibir(produto.Descricao)
+            + (NcmValido(produto.Ncm) ? " (NCM " + produto.Ncm + ")" : " (sem NCM: informe-o)")
+            + "; tipo de carga 05, carga geral: confira\n";
     }
     return s;
 }
@@ -218,77 +222,81 @@ std::string JsonDoPlano(const TPlanoDaCarga& p)
 
 std::string XmlDoPlano(const TPlanoDaCarga& p)
 {
-    const TMontagem m = Montagem(p);
     std::string s;
-    for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
-        const TManifestoDoPlano& x = p.Manifestos[i];
-        TEscritor e;
-        e.Comentario(" " + NomeDoManifesto(m, i) + " ");
-        e.Comentario(std::string(" em ide: tpEmit ") + TpEmitDoPlano(p) + ", e depois de verProc: ");
-        e.Elemento("UFIni", x.Manifesto.UFIni);
-        e.Elemento("UFFim", x.Manifesto.UFFim);
-        for (const TLocalDaMontagem& l : x.Manifesto.Carregamento) {
-            e.Abre("infMunCarrega");
-            e.Elemento("cMunCarrega", std::to_string(l.Codigo));
-            e.Elemento("xMunCarrega", l.Nome);
-            e.Fecha();
-        }
-        for (const std::string& uf : x.Manifesto.Rota.Percurso) {
-            e.Abre("infPercurso");
-            e.Elemento("UFPer", uf);
-            e.Fecha();
-        }
-        e.Comentario(" infDoc: ");
-        e.Abre("infDoc");
-        const bool nfe = p.Modelo == TModeloDaCarga::NFe;
-        for (std::size_t d = 0; d < x.Chaves.size(); ++d) {
-            const TLocalDaMontagem& l = x.Manifesto.Descarregamento[d];
-            e.Abre("infMunDescarga");
-            e.Elemento("cMunDescarga", std::to_string(l.Codigo));
-            e.Elemento("xMunDescarga", l.Nome);
-            for (const std::string& chave : x.Chaves[d]) {
-                e.Abre(nfe ? "infNFe" : "infCTe");
-                e.Elemento(nfe ? "chNFe" : "chCTe", chave);
-                e.Fecha();
-            }
-            e.Fecha();
-        }
-        e.Fecha();
-        if (x.Lotacao) {
-            const TManifestoDoPlano::TLotacao& l = *x.Lotacao;
-            e.Comentario(" prodPred, depois de seg (carga lotação: um só documento; tpCarga 05, carga geral: confira): ");
-            e.Abre("prodPred");
-            e.Elemento("tpCarga", kTpCarga);
-            e.Elemento("xProd", l.Produto.Descricao);
-            if (GtinValido(l.Produto.Gtin))
-                e.Elemento("cEAN", l.Produto.Gtin);
-            if (NcmValido(l.Produto.Ncm))
-                e.Elemento("NCM", l.Produto.Ncm);
-            e.Abre("infLotacao");
-            for (const auto& [nome, cep, sede] : {std::tuple{"infLocalCarrega", &l.CepDeCarregamento, l.SedeDeCarregamento},
-                                                  std::tuple{"infLocalDescarrega", &l.CepDeDescarregamento,
-                                                             l.SedeDeDescarregamento}}) {
-                e.Abre(nome);
-                if (!cep->empty()) {
-                    e.Elemento("CEP", *cep);
-                } else {
-                    // No CEP in the document: the town's seat.
-                    e.Elemento("latitude", Graus(sede.Lat));
-                    e.Elemento("longitude", Graus(sede.Lon));
-                }
-                e.Fecha();
-            }
-            e.Fecha();
-            e.Fecha();
-        }
-        e.Comentario(" tot: ");
-        e.Abre("tot");
-        e.Elemento(nfe ? "qNFe" : "qCTe", std::to_string(x.Documentos));
-        e.Elemento("vCarga", VCarga(x));
-        e.Elemento("cUnid", CUnid(x));
-        e.Elemento("qCarga", QCarga(x));
-        e.Fecha();
-        s += e.Texto();
-    }
+    for (std::size_t i = 0; i < p.Manifestos.size(); ++i)
+        s += XmlDoManifestoDoPlano(p, i);
     return s;
+}
+
+std::string XmlDoManifestoDoPlano(const TPlanoDaCarga& p, std::size_t i)
+{
+    const TMontagem m = Montagem(p);
+    const TManifestoDoPlano& x = p.Manifestos[i];
+    TEscritor e;
+    e.Comentario(" " + NomeDoManifesto(m, i) + " ");
+    e.Comentario(std::string(" em ide: tpEmit ") + TpEmitDoPlano(p) + ", e depois de verProc: ");
+    e.Elemento("UFIni", x.Manifesto.UFIni);
+    e.Elemento("UFFim", x.Manifesto.UFFim);
+    for (const TLocalDaMontagem& l : x.Manifesto.Carregamento) {
+        e.Abre("infMunCarrega");
+        e.Elemento("cMunCarrega", std::to_string(l.Codigo));
+        e.Elemento("xMunCarrega", l.Nome);
+        e.Fecha();
+    }
+    for (const std::string& uf : x.Manifesto.Rota.Percurso) {
+        e.Abre("infPercurso");
+        e.Elemento("UFPer", uf);
+        e.Fecha();
+    }
+    e.Comentario(" infDoc: ");
+    e.Abre("infDoc");
+    const bool nfe = p.Modelo == TModeloDaCarga::NFe;
+    for (std::size_t d = 0; d < x.Chaves.size(); ++d) {
+        const TLocalDaMontagem& l = x.Manifesto.Descarregamento[d];
+        e.Abre("infMunDescarga");
+        e.Elemento("cMunDescarga", std::to_string(l.Codigo));
+        e.Elemento("xMunDescarga", l.Nome);
+        for (const std::string& chave : x.Chaves[d]) {
+            e.Abre(nfe ? "infNFe" : "infCTe");
+            e.Elemento(nfe ? "chNFe" : "chCTe", chave);
+            e.Fecha();
+        }
+        e.Fecha();
+    }
+    e.Fecha();
+    if (x.Lotacao) {
+        const TManifestoDoPlano::TLotacao& l = *x.Lotacao;
+        e.Comentario(" prodPred, depois de seg (carga lotação: um só documento; tpCarga 05, carga geral: confira): ");
+        e.Abre("prodPred");
+        e.Elemento("tpCarga", kTpCarga);
+        e.Elemento("xProd", l.Produto.Descricao);
+        if (GtinValido(l.Produto.Gtin))
+            e.Elemento("cEAN", l.Produto.Gtin);
+        if (NcmValido(l.Produto.Ncm))
+            e.Elemento("NCM", l.Produto.Ncm);
+        e.Abre("infLotacao");
+        for (const auto& [nome, cep, sede] : {std::tuple{"infLocalCarrega", &l.CepDeCarregamento, l.SedeDeCarregamento},
+                                              std::tuple{"infLocalDescarrega", &l.CepDeDescarregamento,
+                                                         l.SedeDeDescarregamento}}) {
+            e.Abre(nome);
+            if (!cep->empty()) {
+                e.Elemento("CEP", *cep);
+            } else {
+                // No CEP in the document: the town's seat.
+                e.Elemento("latitude", Graus(sede.Lat));
+                e.Elemento("longitude", Graus(sede.Lon));
+            }
+            e.Fecha();
+        }
+        e.Fecha();
+        e.Fecha();
+    }
+    e.Comentario(" tot: ");
+    e.Abre("tot");
+    e.Elemento(nfe ? "qNFe" : "qCTe", std::to_string(x.Documentos));
+    e.Elemento("vCarga", VCarga(x));
+    e.Elemento("cUnid", CUnid(x));
+    e.Elemento("qCarga", QCarga(x));
+    e.Fecha();
+    return e.Texto();
 }

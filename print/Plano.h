@@ -10,6 +10,7 @@
 #include <string>
 
 std::string TextoDoPlano(const TPlanoDaCarga& plano);
+std::string TextoDoManifestoDoPlano(const TPlanoDaCarga& plano, std::size_t i); // one block
 
 // {"versao_saida":1,"tpEmit":"2","manifestos":[{…as montar --json…,
 // "documentos":[{"municipio":"4106902","chaves":[…]}],"tot":{"qNFe":3,
@@ -19,6 +20,7 @@ std::string TextoDoPlano(const TPlanoDaCarga& plano);
 std::string JsonDoPlano(const TPlanoDaCarga& plano);
 
 std::string XmlDoPlano(const TPlanoDaCarga& plano);
+std::string XmlDoManifestoDoPlano(const TPlanoDaCarga& plano, std::size_t i); // one manifest's part
 
 // "arquivo: posto de lado: motivo" a line, then "arquivo: aviso: …".
 std::string LinhasDoQueFicouDeFora(const TPlanoDaCarga& plano);

@@ -1,5 +1,5 @@
 // The page: a route checked as the window checks it, with its map and the
-// suggestions, the manifests of a load from its towns, MDF-e files checked
+// suggestions, the manifests of a load from its towns or its documents, MDF-e files checked
 // in a worker, and a carrier's open manifests. Everything runs here; nothing
 // is sent. Each part is a module of its own.
 import { carregaTrevandor } from './trevandor-web.js';
@@ -8,6 +8,7 @@ import { iniciaSugestoes } from './sugestoes.js';
 import { iniciaArquivos } from './arquivos.js';
 import { iniciaAbertos } from './abertos.js';
 import { iniciaMontar } from './montar.js';
+import { iniciaDocumentos } from './documentos.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -16,6 +17,7 @@ async function inicia() {
     const rota = await iniciaRota(trevandor, $);
     iniciaSugestoes(trevandor, $, rota);
     iniciaMontar(trevandor, $);
+    iniciaDocumentos(trevandor, $);
     await iniciaArquivos(trevandor, $);
     await iniciaAbertos(trevandor, $);
     $('versao').textContent = `Trevandor ${trevandor.versao}, no navegador (WebAssembly).`;

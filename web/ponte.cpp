@@ -95,6 +95,24 @@ EMSCRIPTEN_KEEPALIVE int trv_web_monta(const char* const* cargas, std::size_t nc
                  out, cap);
 }
 
+// The manifests from the cargo's documents, each as montar --documentos
+// prints it. `motivos[i]`, when not null, says why the browser could not
+// give document i's bytes.
+EMSCRIPTEN_KEEPALIVE int trv_web_monta_documentos(const char* const* nomes, const void* const* dados,
+                                                  const std::size_t* tamanhos, const char* const* motivos, std::size_t n,
+                                                  char* out, std::size_t cap)
+{
+    std::vector<TArquivoDaCarga> arquivos(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        arquivos[i].Arquivo = nomes[i];
+        if (motivos[i])
+            arquivos[i].Leitura.Falha.emplace("não foi possível ler: " + std::string(motivos[i]));
+        else
+            arquivos[i].Leitura = LeDocumentoDaCarga(static_cast<const char*>(dados[i]), tamanhos[i]);
+    }
+    return Copia(JsonDoPlanoNaPagina(PlanejaCarga(arquivos)), out, cap);
+}
+
 // The tally of a batch, kept here as the program keeps it: emptied, then
 // each row's "conta" added, then its summary line.
 EMSCRIPTEN_KEEPALIVE void trv_web_resumo_novo()

@@ -53,6 +53,33 @@ export async function carregaTrevandor() {
             [...ponteiros, vetor].forEach((p) => m._free(p));
         }
     };
+    // chama(names, data, sizes, n, reasons) with the documents [{nome,
+    // bytes}] or [{nome, erro}] in the module's memory.
+    const comDocumentos = (arquivos, chama) => {
+        const n = arquivos.length;
+        const nomes = arquivos.map((a) => texto(a.nome));
+        const motivos = arquivos.map((a) => (a.erro === undefined ? 0 : texto(a.erro)));
+        const dados = arquivos.map((a) => {
+            const p = a.bytes ? m._malloc(Math.max(a.bytes.length, 1)) : 0;
+            if (p)
+                m.HEAPU8.set(a.bytes, p);
+            return p;
+        });
+        const vetores = [0, 1, 2, 3].map(() => m._malloc(4 * Math.max(n, 1)));
+        try {
+            if (vetores.some((p) => !p) || arquivos.some((a, i) => a.bytes && !dados[i]))
+                return falha(-3);
+            for (let i = 0; i < n; ++i) {
+                m.HEAPU32[(vetores[0] >> 2) + i] = nomes[i];
+                m.HEAPU32[(vetores[1] >> 2) + i] = dados[i];
+                m.HEAPU32[(vetores[2] >> 2) + i] = arquivos[i].bytes ? arquivos[i].bytes.length : 0;
+                m.HEAPU32[(vetores[3] >> 2) + i] = motivos[i];
+            }
+            return chama(vetores[0], vetores[1], vetores[2], n, vetores[3]);
+        } finally {
+            [...nomes, ...motivos, ...dados, ...vetores].forEach((p) => p && m._free(p));
+        }
+    };
     // chama(ini, fim, vector, n) with the siglas in the module's memory.
     const comPercurso = (ini, fim, percurso, chama) => {
         const ponteiros = [texto(ini), texto(fim), ...percurso.map(texto)];
@@ -257,28 +284,17 @@ export async function carregaTrevandor() {
         montaDocumentos(arquivos) {
             if (arquivos.length === 0)
                 return null;
-            const nomes = arquivos.map((a) => texto(a.nome));
-            const dados = arquivos.map((a) => {
-                const p = m._malloc(Math.max(a.bytes.length, 1));
-                if (p)
-                    m.HEAPU8.set(a.bytes, p);
-                return p;
-            });
-            const n = arquivos.length;
-            const vetorNomes = m._malloc(4 * n), vetorDados = m._malloc(4 * n), tamanhos = m._malloc(4 * n);
-            try {
-                if (!vetorNomes || !vetorDados || !tamanhos || dados.some((p) => !p))
-                    return falha(-3);
-                for (let i = 0; i < n; ++i) {
-                    m.HEAPU32[(vetorNomes >> 2) + i] = nomes[i];
-                    m.HEAPU32[(vetorDados >> 2) + i] = dados[i];
-                    m.HEAPU32[(tamanhos >> 2) + i] = arquivos[i].bytes.length;
-                }
-                const r = resposta((p, cap) => m._trv_monta_documentos(vetorNomes, vetorDados, tamanhos, n, p, cap));
+            return comDocumentos(arquivos, (nomes, dados, tamanhos, n) => {
+                const r = resposta((p, cap) => m._trv_monta_documentos(nomes, dados, tamanhos, n, p, cap));
                 return r.texto === undefined ? falha(r.codigo) : JSON.parse(r.texto);
-            } finally {
-                [...nomes, ...dados, vetorNomes, vetorDados, tamanhos].forEach((p) => m._free(p));
-            }
+            });
+        },
+        // The same for the page, each manifest as the program prints it:
+        // {manifestos: [{texto, xml}], fora: [lines]} or {erro, fora};
+        // [{nome, bytes}] or [{nome, erro}] for what the browser could not read.
+        montaDocumentosNaPagina(arquivos) {
+            return comDocumentos(arquivos, (nomes, dados, tamanhos, n, motivos) =>
+                JSON.parse(resposta((p, cap) => m._trv_web_monta_documentos(nomes, dados, tamanhos, motivos, n, p, cap)).texto));
         },
 
         // {versao_saida, codigo, nome, uf} of a seven-digit IBGE code; null

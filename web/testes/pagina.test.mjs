@@ -4,7 +4,7 @@
 //   SITE=build-web/web/site PROGRAMA=build/cli/trevandor-percurso node --test web/testes/
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn, spawnSync, execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -292,6 +292,41 @@ test('an unreadable entry is a row, and a new batch replaces the one running', a
     await pagina.waitForSelector('body[data-verificados="1"]', { timeout: ESPERA });
     assert.deepEqual(await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent)), ['aereo.xml']);
     assert.equal(await pagina.textContent('#contagem'), resumoDoPrograma(['aereo.xml']));
+    assert.deepEqual(erros, []);
+    await contexto.close();
+});
+
+// "Montar pelos documentos": a cargo's invoices dropped; each manifest's
+// block and XML, and what was left out, as `montar --documentos` prints
+// them for the same files.
+test('the cargo\'s documents dropped: the manifests as `montar --documentos` prints them', async () => {
+    const CARGA = path.join(raiz, 'tests/carga/notas');
+    const nomes = readdirSync(CARGA).filter((f) => f.endsWith('.xml')).sort();
+    const nativo = (args) => {
+        const r = spawnSync(PROGRAMA, ['montar', ...args, '--documentos', ...nomes], { cwd: CARGA, encoding: 'utf8' });
+        assert.equal(r.status, 0, r.stderr);
+        return r;
+    };
+    const texto = nativo([]);
+    const xml = nativo(['--xml']).stdout;
+    const blocos = texto.stdout.split(/\n(?=MDF-e \d+ de \d+: )/);
+    const xmls = xml.split(/(?=<!-- MDF-e \d+ de \d+: )/).filter((x) => x);
+    const { contexto, pagina, erros } = await abre();
+    const conteudos = nomes.map((f) => readFileSync(path.join(CARGA, f), 'latin1'));
+    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
+        const dt = new DataTransfer();
+        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n, { type: 'text/xml' })));
+        return dt;
+    }, [nomes, conteudos]);
+    await pagina.dispatchEvent('#zona-documentos', 'drop', { dataTransfer: transferencia });
+    await pagina.waitForSelector('body[data-documentos]', { timeout: ESPERA });
+    assert.equal(await pagina.getAttribute('body', 'data-documentos'), String(blocos.length));
+    const mostrados = await pagina.$$eval('#documentos-manifestos article', (as) => as.map((a) => ({
+        texto: a.querySelector('pre.texto').textContent, xml: a.querySelector('pre.xml').textContent })));
+    assert.deepEqual(mostrados.map((m) => m.texto), blocos);
+    assert.deepEqual(mostrados.map((m) => m.xml), xmls);
+    const fora = await pagina.$$eval('#documentos-fora li', (lis) => lis.map((l) => l.textContent));
+    assert.deepEqual(fora, texto.stderr.trimEnd().split('\n'));
     assert.deepEqual(erros, []);
     await contexto.close();
 });
