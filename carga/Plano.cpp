@@ -108,6 +108,29 @@ TPlanoDaCarga PlanejaCarga(const std::vector<TArquivoDaCarga>& arquivos)
         return p;
     }
 
+    // A key more than six months older than the newest document of the
+    // load: the manifest, sent after it, would be refused (518, 519).
+    const auto meses = [](const std::string& anoMes) { return std::stoi(anoMes.substr(0, 4)) * 12 + std::stoi(anoMes.substr(5, 2)) - 1; };
+    int referencia = -1;
+    std::string quando;
+    for (const TArquivoDaCarga* a : usados) {
+        const std::string& dh = a->Leitura.Documento.DhEmi;
+        if (dh.size() >= 7 && dh.find_first_not_of("0123456789", 0) == 4 && dh[4] == '-'
+            && dh.find_first_not_of("0123456789", 5) == 7 && meses(dh) > referencia) {
+            referencia = meses(dh);
+            quando = dh.substr(5, 2) + "/" + dh.substr(0, 4);
+        }
+    }
+    for (const TArquivoDaCarga* a : usados) {
+        const TDocumentoDaCarga& d = a->Leitura.Documento;
+        const int daChave = (2000 + std::stoi(d.Chave.substr(2, 2))) * 12 + std::stoi(d.Chave.substr(4, 2)) - 1;
+        if (referencia >= 0 && daChave < referencia - 6)
+            p.Avisos.emplace_back(a->Arquivo, TMensagem("a chave " + d.Chave + " é de " + d.Chave.substr(4, 2) + "/20"
+                                                        + d.Chave.substr(2, 2) + ", mais de seis meses antes de " + quando
+                                                        + " (o documento mais novo da carga): a SEFAZ recusaria o MDF-e ("
+                                                        + (d.Modelo == TModeloDaCarga::NFe ? "519" : "518") + ")"));
+    }
+
     // By unit of loading, then of unloading, each in the order it first came.
     std::vector<TGrupo> grupos;
     for (const TArquivoDaCarga* a : usados) {

@@ -116,6 +116,27 @@ TEST(PlanoDaCarga, CanceladasNaoAutorizadasERepetidasFicamDeFora)
               (std::vector<std::string>{"copia-de-a.xml: a chave " + a.Chave + " já veio noutro arquivo; entra uma vez"}));
 }
 
+// A key more than six months older than the newest document is said, as
+// the authority would refuse the manifest for it (519).
+TEST(PlanoDaCarga, ChaveAntigaDemais)
+{
+    TNfe velha = Nota(31, "4314902", "4106902", "10.00", "1.000");
+    velha.Chave = "4326059999999900019155001000000031100000001";
+    int soma = 0, peso = 2;
+    for (auto c = velha.Chave.rbegin(); c != velha.Chave.rend(); ++c) {
+        soma += (*c - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    velha.Chave += std::to_string(soma % 11 < 2 ? 0 : 11 - soma % 11);
+    const TNfe nova = Nota(32, "4314902", "4106902", "10.00", "1.000");
+    const TPlanoDaCarga p = PlanejaCarga({Arquivo("velha.xml", Nfe(velha)), Arquivo("nova.xml", Nfe(nova))});
+    ASSERT_FALSE(p.Erro) << p.Erro->Exata;
+    EXPECT_EQ(Nomes(p.Avisos), (std::vector<std::string>{"velha.xml: a chave " + velha.Chave
+                                                         + " é de 05/2026, mais de seis meses antes de 12/2026 (o "
+                                                           "documento mais novo da carga): a SEFAZ recusaria o MDF-e (519)"}));
+    EXPECT_EQ(p.Manifestos.at(0).Documentos, 2u); // said, not left out
+}
+
 TEST(PlanoDaCarga, ConhecimentosEmToneladasNoExteriorEPastaMisturada)
 {
     TCte t1, t2;
