@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -1081,6 +1082,27 @@ TEST_F(PastaTemporaria, MontarPelosDocumentos)
                                   "639); monte uma carga de cada vez. NF-e: notas/a.xml, notas/b.xml; CT-e: notas/t.xml.\n"),
               std::string::npos)
         << misturada.erro;
+}
+
+// The fragments of the made-up cargo (tools/carga-exemplo.py), to the byte:
+// what a dispatcher pastes into the emitter. The round trip in
+// tests/documento proves that such fragments make a valid manifest.
+TEST(Montar, FragmentosDaCargaDeExemplo)
+{
+    const fs::path notas = fs::path(FIXTURES_DIR).parent_path() / "carga/notas";
+    std::vector<std::string> args{"montar", "--xml", "--documentos"};
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(notas))
+        if (e.path().extension() == ".xml")
+            nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    args.insert(args.end(), nomes.begin(), nomes.end());
+    const Execucao r = Executa(args, notas);
+    std::ifstream f(notas.parent_path() / "notas-montar-xml.txt", std::ios::binary);
+    const std::string esperado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(esperado.empty());
+    EXPECT_EQ(r.saida, esperado);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
 }
 
 } // namespace
