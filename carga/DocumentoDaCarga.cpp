@@ -100,22 +100,50 @@ std::string Emitente(const TLeiaute& l, const xmlNode* emit)
     return cnpj.empty() ? l.Texto(emit, "CPF") : cnpj;
 }
 
+// What every document of the cargo begins with: its group of information,
+// its checked key, its date and its emitter.
+struct TCabecalho {
+    const xmlNode* Inf = nullptr;
+    const xmlNode* Ide = nullptr;
+    const xmlNode* Emit = nullptr;
+};
+
+// The head of a document of `modelo` into `r`; nothing, with the failure
+// in `r`, when it cannot serve.
+std::optional<TCabecalho> LeCabecalho(const TLeiaute& l, const xmlNode* documento, const char* grupo,
+                                      const char* prefixo, const char* modelo, int primeiroAno, TModeloDaCarga tipo,
+                                      TLeituraDaCarga& r)
+{
+    r.Tipo = TLeituraDaCarga::TTipo::Documento;
+    TDocumentoDaCarga& d = r.Documento;
+    d.Modelo = tipo;
+    TCabecalho c;
+    c.Inf = l.Filho(documento, grupo);
+    std::optional<TMensagem> falha;
+    if (!c.Inf)
+        falha = TMensagem(std::string("falta o elemento ") + grupo);
+    else
+        falha = Chave(c.Inf, prefixo, modelo, primeiroAno, d.Chave);
+    if (falha) {
+        r.Falha = std::move(falha);
+        return std::nullopt;
+    }
+    c.Ide = l.Filho(c.Inf, "ide");
+    d.DhEmi = l.Texto(c.Ide, "dhEmi");
+    c.Emit = l.Filho(c.Inf, "emit");
+    d.Emitente = Emitente(l, c.Emit);
+    return c;
+}
+
 TLeituraDaCarga LeNfe(const xmlNode* nfe, const xmlNode* protocolo)
 {
     const TLeiaute l{kNfe};
     TLeituraDaCarga r;
-    r.Tipo = TLeituraDaCarga::TTipo::Documento;
+    const std::optional<TCabecalho> c = LeCabecalho(l, nfe, "infNFe", "NFe", "55", 2006, TModeloDaCarga::NFe, r);
+    if (!c)
+        return r;
     TDocumentoDaCarga& d = r.Documento;
-    d.Modelo = TModeloDaCarga::NFe;
-    const xmlNode* inf = l.Filho(nfe, "infNFe");
-    if (!inf)
-        return Falha(std::move(r), TMensagem("falta o elemento infNFe"));
-    if (std::optional<TMensagem> m = Chave(inf, "NFe", "55", 2006, d.Chave))
-        return Falha(std::move(r), std::move(*m));
-    const xmlNode* ide = l.Filho(inf, "ide");
-    d.DhEmi = l.Texto(ide, "dhEmi");
-    const xmlNode* emit = l.Filho(inf, "emit");
-    d.Emitente = Emitente(l, emit);
+    const xmlNode *inf = c->Inf, *emit = c->Emit;
     // Where the goods are taken and left: retirada and entrega when the
     // invoice names them, the emitter's and the recipient's addresses else.
     const xmlNode* retirada = l.Filho(inf, "retirada");
@@ -159,17 +187,11 @@ TLeituraDaCarga LeCte(const xmlNode* cte, const xmlNode* protocolo)
 {
     const TLeiaute l{kCte};
     TLeituraDaCarga r;
-    r.Tipo = TLeituraDaCarga::TTipo::Documento;
+    const std::optional<TCabecalho> c = LeCabecalho(l, cte, "infCte", "CTe", "57", 0, TModeloDaCarga::CTe, r);
+    if (!c)
+        return r;
     TDocumentoDaCarga& d = r.Documento;
-    d.Modelo = TModeloDaCarga::CTe;
-    const xmlNode* inf = l.Filho(cte, "infCte");
-    if (!inf)
-        return Falha(std::move(r), TMensagem("falta o elemento infCte"));
-    if (std::optional<TMensagem> m = Chave(inf, "CTe", "57", 0, d.Chave))
-        return Falha(std::move(r), std::move(*m));
-    const xmlNode* ide = l.Filho(inf, "ide");
-    d.DhEmi = l.Texto(ide, "dhEmi");
-    d.Emitente = Emitente(l, l.Filho(inf, "emit"));
+    const xmlNode *inf = c->Inf, *ide = c->Ide;
     if (std::optional<TMensagem> m = CampoDeMunicipio(l, ide, "cMunIni", "ide/cMunIni", d.Carregamento))
         return Falha(std::move(r), std::move(*m));
     if (std::optional<TMensagem> m = CampoDeMunicipio(l, ide, "cMunFim", "ide/cMunFim", d.Descarregamento))

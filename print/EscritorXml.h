@@ -3,6 +3,7 @@
 // The XML the printers write, by libxml2's writer: fragments ready to
 // paste into a document, escaped and indented by the library.
 
+#include "montagem/Montagem.h"
 #include "xml/Documento.h"
 
 #include <libxml/xmlwriter.h>
@@ -45,3 +46,9 @@ private:
     std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> Buffer;
     std::unique_ptr<xmlTextWriter, void (*)(xmlTextWriterPtr)> Escritor;
 };
+
+// The parts of a manifest's XML the printers share: the elements of ide in
+// the layout's order (UFIni, UFFim, each infMunCarrega, each infPercurso),
+// and one infMunDescarga with its documents' keys (NF-e or CT-e).
+void EscreveIde(TEscritor& e, const TManifestoMontado& manifesto);
+void EscreveDescarga(TEscritor& e, const TLocalDaMontagem& local, const std::vector<std::string>& chaves, bool nfe);

@@ -2,19 +2,35 @@
 
 #include "print/EscritorXml.h"
 
-namespace {
-
-void Locais(TEscritor& e, const std::vector<TLocalDaMontagem>& locais, bool carga)
+void EscreveIde(TEscritor& e, const TManifestoMontado& x)
 {
-    for (const TLocalDaMontagem& l : locais) {
-        e.Abre(carga ? "infMunCarrega" : "infMunDescarga");
-        e.Elemento(carga ? "cMunCarrega" : "cMunDescarga", std::to_string(l.Codigo));
-        e.Elemento(carga ? "xMunCarrega" : "xMunDescarga", l.Nome);
+    e.Elemento("UFIni", x.UFIni);
+    e.Elemento("UFFim", x.UFFim);
+    for (const TLocalDaMontagem& l : x.Carregamento) {
+        e.Abre("infMunCarrega");
+        e.Elemento("cMunCarrega", std::to_string(l.Codigo));
+        e.Elemento("xMunCarrega", l.Nome);
+        e.Fecha();
+    }
+    for (const std::string& uf : x.Rota.Percurso) {
+        e.Abre("infPercurso");
+        e.Elemento("UFPer", uf);
         e.Fecha();
     }
 }
 
-} // namespace
+void EscreveDescarga(TEscritor& e, const TLocalDaMontagem& l, const std::vector<std::string>& chaves, bool nfe)
+{
+    e.Abre("infMunDescarga");
+    e.Elemento("cMunDescarga", std::to_string(l.Codigo));
+    e.Elemento("xMunDescarga", l.Nome);
+    for (const std::string& chave : chaves) {
+        e.Abre(nfe ? "infNFe" : "infCTe");
+        e.Elemento(nfe ? "chNFe" : "chCTe", chave);
+        e.Fecha();
+    }
+    e.Fecha();
+}
 
 std::string XmlDaMontagem(const TMontagem& m)
 {
@@ -29,15 +45,9 @@ std::string XmlDoManifesto(const TMontagem& m, std::size_t i)
     const TManifestoMontado& x = m.Manifestos[i];
     TEscritor e;
     e.Comentario(" " + NomeDoManifesto(m, i) + " ");
-    e.Elemento("UFIni", x.UFIni);
-    e.Elemento("UFFim", x.UFFim);
-    Locais(e, x.Carregamento, true);
-    for (const std::string& uf : x.Rota.Percurso) {
-        e.Abre("infPercurso");
-        e.Elemento("UFPer", uf);
-        e.Fecha();
-    }
+    EscreveIde(e, x);
     e.Comentario(" em infDoc: ");
-    Locais(e, x.Descarregamento, false);
+    for (const TLocalDaMontagem& l : x.Descarregamento)
+        EscreveDescarga(e, l, {}, true);
     return e.Texto();
 }

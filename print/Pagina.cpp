@@ -25,6 +25,21 @@ void AcrescentaObjetos(std::string& s, const std::vector<T>& itens, F escreve)
     s += ']';
 }
 
+// "manifestos":[{"texto":…,"xml":…}…]: each manifest as its printers write it.
+template <typename T, typename X>
+std::string ManifestosNaPagina(std::size_t n, T texto, X xml)
+{
+    std::string s = "\"manifestos\":[";
+    for (std::size_t i = 0; i < n; ++i) {
+        s += i ? ",{\"texto\":" : "{\"texto\":";
+        AcrescentaTextoJson(s, texto(i));
+        AcrescentaChave(s, "xml");
+        AcrescentaTextoJson(s, xml(i));
+        s += '}';
+    }
+    return s + ']';
+}
+
 } // namespace
 
 std::string JsonDasUnidades()
@@ -109,15 +124,9 @@ std::string JsonDaMontagemNaPagina(const TMontagem& m)
         AcrescentaTextoJson(s, m.Erro->Mensagem.Exata);
         return s + "}";
     }
-    s = "{\"manifestos\":[";
-    for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
-        s += i ? ",{\"texto\":" : "{\"texto\":";
-        AcrescentaTextoJson(s, TextoDoManifesto(m, i));
-        AcrescentaChave(s, "xml");
-        AcrescentaTextoJson(s, XmlDoManifesto(m, i));
-        s += '}';
-    }
-    return s + "]}";
+    return "{" + ManifestosNaPagina(m.Manifestos.size(), [&](std::size_t i) { return TextoDoManifesto(m, i); },
+                                    [&](std::size_t i) { return XmlDoManifesto(m, i); })
+        + "}";
 }
 
 std::string JsonDaPastaNaPagina(const TCarteira& c, long long dia)
@@ -167,15 +176,8 @@ std::string JsonDoPlanoNaPagina(const TPlanoDaCarga& p)
         s = "{\"erro\":";
         AcrescentaTextoJson(s, p.Erro->Exata);
     } else {
-        s = "{\"manifestos\":[";
-        for (std::size_t i = 0; i < p.Manifestos.size(); ++i) {
-            s += i ? ",{\"texto\":" : "{\"texto\":";
-            AcrescentaTextoJson(s, TextoDoManifestoDoPlano(p, i));
-            AcrescentaChave(s, "xml");
-            AcrescentaTextoJson(s, XmlDoManifestoDoPlano(p, i));
-            s += '}';
-        }
-        s += ']';
+        s = "{" + ManifestosNaPagina(p.Manifestos.size(), [&](std::size_t i) { return TextoDoManifestoDoPlano(p, i); },
+                                     [&](std::size_t i) { return XmlDoManifestoDoPlano(p, i); });
     }
     std::vector<std::string> fora;
     const std::string linhas = LinhasDoQueFicouDeFora(p);

@@ -235,34 +235,12 @@ std::string XmlDoManifestoDoPlano(const TPlanoDaCarga& p, std::size_t i)
     TEscritor e;
     e.Comentario(" " + NomeDoManifesto(m, i) + " ");
     e.Comentario(std::string(" em ide: tpEmit ") + TpEmitDoPlano(p) + ", e depois de verProc: ");
-    e.Elemento("UFIni", x.Manifesto.UFIni);
-    e.Elemento("UFFim", x.Manifesto.UFFim);
-    for (const TLocalDaMontagem& l : x.Manifesto.Carregamento) {
-        e.Abre("infMunCarrega");
-        e.Elemento("cMunCarrega", std::to_string(l.Codigo));
-        e.Elemento("xMunCarrega", l.Nome);
-        e.Fecha();
-    }
-    for (const std::string& uf : x.Manifesto.Rota.Percurso) {
-        e.Abre("infPercurso");
-        e.Elemento("UFPer", uf);
-        e.Fecha();
-    }
+    EscreveIde(e, x.Manifesto);
     e.Comentario(" infDoc: ");
     e.Abre("infDoc");
     const bool nfe = p.Modelo == TModeloDaCarga::NFe;
-    for (std::size_t d = 0; d < x.Chaves.size(); ++d) {
-        const TLocalDaMontagem& l = x.Manifesto.Descarregamento[d];
-        e.Abre("infMunDescarga");
-        e.Elemento("cMunDescarga", std::to_string(l.Codigo));
-        e.Elemento("xMunDescarga", l.Nome);
-        for (const std::string& chave : x.Chaves[d]) {
-            e.Abre(nfe ? "infNFe" : "infCTe");
-            e.Elemento(nfe ? "chNFe" : "chCTe", chave);
-            e.Fecha();
-        }
-        e.Fecha();
-    }
+    for (std::size_t d = 0; d < x.Chaves.size(); ++d)
+        EscreveDescarga(e, x.Manifesto.Descarregamento[d], x.Chaves[d], nfe);
     e.Fecha();
     if (x.Lotacao) {
         const TManifestoDoPlano::TLotacao& l = *x.Lotacao;

@@ -4,40 +4,18 @@
 // to copy; what was left out, as the program says it. Nothing is sent.
 import { comNome, recebeSoltos } from './arquivos.js';
 import { leBloco } from './leitura.js';
+import { mostraManifestos } from './montar.js';
 
 const BLOCO = 64;
 
 export function iniciaDocumentos(trevandor, $) {
     let lote = 0;
 
-    async function copia(texto, botao) {
-        await navigator.clipboard.writeText(texto);
-        botao.textContent = 'XML copiado';
-    }
-
     function mostra(r) {
         const resposta = $('documentos-resposta');
-        const saida = $('documentos-manifestos');
-        saida.replaceChildren();
         resposta.classList.toggle('erro', r.erro !== undefined);
         resposta.textContent = r.erro !== undefined ? r.erro : `${r.manifestos.length} MDF-e.`;
-        for (const m of r.manifestos || []) {
-            const bloco = document.createElement('article');
-            bloco.className = 'manifesto';
-            const texto = document.createElement('pre');
-            texto.className = 'texto';
-            texto.textContent = m.texto;
-            const xml = document.createElement('pre');
-            xml.className = 'xml';
-            xml.textContent = m.xml;
-            const botao = document.createElement('button');
-            botao.type = 'button';
-            botao.className = 'copiar';
-            botao.textContent = 'Copiar o XML';
-            botao.addEventListener('click', () => copia(m.xml, botao));
-            bloco.append(texto, botao, xml);
-            saida.append(bloco);
-        }
+        mostraManifestos($('documentos-manifestos'), r.manifestos || []);
         $('documentos-fora').replaceChildren(...r.fora.map((t) => Object.assign(document.createElement('li'), { textContent: t })));
         $('documentos-deixados').hidden = r.fora.length === 0;
         document.body.dataset.documentos = String((r.manifestos || []).length);

@@ -2,6 +2,33 @@
 // the module's own table, turned into its manifests as `trevandor-percurso
 // montar` prints them, each with its XML to copy into the manifest.
 
+async function copia(texto, botao) {
+    await navigator.clipboard.writeText(texto);
+    botao.textContent = 'XML copiado';
+}
+
+// Each manifest as the program prints it, its XML beside it to copy.
+export function mostraManifestos(saida, manifestos) {
+    saida.replaceChildren();
+    for (const m of manifestos) {
+        const bloco = document.createElement('article');
+        bloco.className = 'manifesto';
+        const texto = document.createElement('pre');
+        texto.className = 'texto';
+        texto.textContent = m.texto;
+        const xml = document.createElement('pre');
+        xml.className = 'xml';
+        xml.textContent = m.xml;
+        const botao = document.createElement('button');
+        botao.type = 'button';
+        botao.className = 'copiar';
+        botao.textContent = 'Copiar o XML';
+        botao.addEventListener('click', () => copia(m.xml, botao));
+        bloco.append(texto, botao, xml);
+        saida.append(bloco);
+    }
+}
+
 export function iniciaMontar(trevandor, $) {
     const listas = { carga: [], descarga: [] };
 
@@ -45,11 +72,6 @@ export function iniciaMontar(trevandor, $) {
         $('montar-nomes').replaceChildren(...opcoes);
     }
 
-    async function copia(texto, botao) {
-        await navigator.clipboard.writeText(texto);
-        botao.textContent = 'XML copiado';
-    }
-
     function monta() {
         // A town typed but not yet added counts, as the person meant it.
         for (const papel of ['carga', 'descarga'])
@@ -70,23 +92,7 @@ export function iniciaMontar(trevandor, $) {
             return;
         }
         resposta.textContent = `${r.manifestos.length} MDF-e.`;
-        for (const m of r.manifestos) {
-            const bloco = document.createElement('article');
-            bloco.className = 'manifesto';
-            const texto = document.createElement('pre');
-            texto.className = 'texto';
-            texto.textContent = m.texto;
-            const xml = document.createElement('pre');
-            xml.className = 'xml';
-            xml.textContent = m.xml;
-            const botao = document.createElement('button');
-            botao.type = 'button';
-            botao.className = 'copiar';
-            botao.textContent = 'Copiar o XML';
-            botao.addEventListener('click', () => copia(m.xml, botao));
-            bloco.append(texto, botao, xml);
-            saida.append(bloco);
-        }
+        mostraManifestos(saida, r.manifestos);
     }
 
     for (const papel of ['carga', 'descarga']) {

@@ -50,6 +50,21 @@ std::string ManifestoDaMontagem(const TMontagem& m, std::size_t i, int& proximaN
     return Substitui(s, "<qNFe>", "</qNFe>", "<qNFe>" + std::to_string(notas) + "</qNFe>");
 }
 
+// Judged valid, with no notice but the unsigned draft's and the roads'.
+TMdfeJulgado ConfereValido(const std::string& xml)
+{
+    const TMdfeJulgado j = JulgaMdfe(xml.data(), xml.size());
+    std::string problemas;
+    for (const TProblema& p : j.Veredito.Problemas)
+        problemas += p.Mensagem.Exata + "\n";
+    EXPECT_EQ(j.Veredito.Resultado, TResultado::Valido) << problemas << xml;
+    EXPECT_TRUE(!j.Veredito.Avisos.empty() && std::string(j.Veredito.Avisos.front().Tipo) == "sem_assinatura");
+    for (std::size_t a = 1; a < j.Veredito.Avisos.size(); ++a)
+        EXPECT_NE(std::string(j.Veredito.Avisos[a].Tipo).rfind("travessia_", 0), std::string::npos)
+            << j.Veredito.Avisos[a].Mensagem.Exata;
+    return j;
+}
+
 TEST(IdaEVolta, CadaManifestoMontadoEhValido)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cargas = {
@@ -67,36 +82,11 @@ TEST(IdaEVolta, CadaManifestoMontadoEhValido)
         for (std::size_t i = 0; i < m.Manifestos.size(); ++i) {
             const std::string xml = ManifestoDaMontagem(m, i, nota);
             SCOPED_TRACE(NomeDoManifesto(m, i));
-            const TMdfeJulgado j = JulgaMdfe(xml.data(), xml.size());
-            std::string problemas;
-            for (const TProblema& p : j.Veredito.Problemas)
-                problemas += p.Mensagem.Exata + "\n";
-            EXPECT_EQ(j.Veredito.Resultado, TResultado::Valido) << problemas << xml;
-            ASSERT_FALSE(j.Veredito.Avisos.empty());
-            EXPECT_STREQ(j.Veredito.Avisos.front().Tipo, "sem_assinatura");
-            for (std::size_t a = 1; a < j.Veredito.Avisos.size(); ++a)
-                EXPECT_NE(std::string(j.Veredito.Avisos[a].Tipo).rfind("travessia_", 0), std::string::npos)
-                    << j.Veredito.Avisos[a].Mensagem.Exata;
             // The route the judge read is the one montar printed.
-            EXPECT_EQ(j.Leitura.Viagem.Percurso, m.Manifestos[i].Rota.Percurso);
+            EXPECT_EQ(ConfereValido(xml).Leitura.Viagem.Percurso, m.Manifestos[i].Rota.Percurso);
         }
     }
     EXPECT_GT(nota, 10);
-}
-
-// Judged valid, with no notice but the unsigned draft's and the roads'.
-void ConfereValido(const std::string& xml)
-{
-    const TMdfeJulgado j = JulgaMdfe(xml.data(), xml.size());
-    std::string problemas;
-    for (const TProblema& p : j.Veredito.Problemas)
-        problemas += p.Mensagem.Exata + "\n";
-    EXPECT_EQ(j.Veredito.Resultado, TResultado::Valido) << problemas << xml;
-    ASSERT_FALSE(j.Veredito.Avisos.empty());
-    EXPECT_STREQ(j.Veredito.Avisos.front().Tipo, "sem_assinatura");
-    for (std::size_t a = 1; a < j.Veredito.Avisos.size(); ++a)
-        EXPECT_NE(std::string(j.Veredito.Avisos[a].Tipo).rfind("travessia_", 0), std::string::npos)
-            << j.Veredito.Avisos[a].Mensagem.Exata;
 }
 
 // montar --documentos: each manifest's fragments for ide, infDoc and tot,

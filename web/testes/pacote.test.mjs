@@ -20,10 +20,15 @@ function programa(args) {
     }
 }
 
-test('the installed package answers as the program does', async () => {
+// The package as installed from its tarball (PACOTE), loaded as a user loads it.
+async function carregaPacote() {
     assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
     const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
-    const trv = await carregaTrevandor();
+    return carregaTrevandor();
+}
+
+test('the installed package answers as the program does', async () => {
+    const trv = await carregaPacote();
     for (const [ini, fim, ...percurso] of [['RS', 'MG', 'SC', 'PR', 'RJ'], ['RS', 'SP', 'SC', 'PR'], ['AM', 'MT'],
                                            ['rs', 'sp', 'sc', 'Pr']])
         assert.equal(trv.verifica(ini, fim, percurso).frase, programa(['verificar', ini, fim, ...percurso]).split('\n')[0]);
@@ -60,9 +65,7 @@ test('the installed package answers as the program does', async () => {
 });
 
 test('a carrier\'s folder through the package: the lists of `abertos --json`', async () => {
-    assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
-    const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
-    const trv = await carregaTrevandor();
+    const trv = await carregaPacote();
     const ABERTOS = path.join(raiz, 'tests/abertos');
     const nomes = readdirSync(ABERTOS).filter((f) => f.endsWith('.xml')).sort();
     let linhas;
@@ -84,9 +87,7 @@ test('a carrier\'s folder through the package: the lists of `abertos --json`', a
 // montar --documentos through the package: the same plan as the program's
 // for the same files, given as bytes.
 test('the manifests from the cargo\'s documents through the package, as `montar --documentos --json`', async () => {
-    assert.ok(process.env.PACOTE, 'PACOTE: the package installed from its tarball');
-    const { carregaTrevandor } = await import(pathToFileURL(path.join(process.env.PACOTE, 'trevandor-web.js')));
-    const trv = await carregaTrevandor();
+    const trv = await carregaPacote();
     const CARGA = path.join(raiz, 'tests/carga/notas');
     const nomes = readdirSync(CARGA).filter((f) => f.endsWith('.xml')).sort();
     assert.ok(nomes.length >= 3);

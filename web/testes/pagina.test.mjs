@@ -177,6 +177,16 @@ test('a suggestion picked fills the route, best by road first', async () => {
 
 const fixtures = readdirSync(FIXTURES).filter((f) => f.endsWith('.xml')).sort();
 
+// Files dropped on a zone of the page: names and their bytes (as latin1 text).
+async function solta(pagina, zona, nomes, textos) {
+    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
+        const dt = new DataTransfer();
+        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n, { type: 'text/xml' })));
+        return dt;
+    }, [nomes, textos]);
+    await pagina.dispatchEvent(zona, 'drop', { dataTransfer: transferencia });
+}
+
 // What the program prints for the fixtures, whatever its exit code (1 or 2:
 // some invalid, some errors).
 function programa(args) {
@@ -241,13 +251,7 @@ test('files dropped on the page, and the CSV export', async () => {
     // A name and a sigla that a spreadsheet would take for formulas.
     soltos.push('=HYPERLINK(1).xml');
     conteudos.push(readFileSync(path.join(FIXTURES, 'valido-mdfeProc.xml'), 'latin1').replace('<UFIni>RS', '<UFIni>=2+5'));
-    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
-        const dt = new DataTransfer();
-        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n,
-                                                      { type: 'text/xml' })));
-        return dt;
-    }, [soltos, conteudos]);
-    await pagina.dispatchEvent('#zona', 'drop', { dataTransfer: transferencia });
+    await solta(pagina, '#zona', soltos, conteudos);
     await pagina.waitForSelector('body[data-verificados="4"]', { timeout: ESPERA });
     const nomes = await pagina.$$eval('#linhas tr td:first-child', (tds) => tds.map((t) => t.textContent));
     assert.deepEqual(nomes, [...soltos].sort());
@@ -313,12 +317,7 @@ test('the cargo\'s documents dropped: the manifests as `montar --documentos` pri
     const xmls = xml.split(/(?=<!-- MDF-e \d+ de \d+: )/).filter((x) => x);
     const { contexto, pagina, erros } = await abre();
     const conteudos = nomes.map((f) => readFileSync(path.join(CARGA, f), 'latin1'));
-    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
-        const dt = new DataTransfer();
-        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n, { type: 'text/xml' })));
-        return dt;
-    }, [nomes, conteudos]);
-    await pagina.dispatchEvent('#zona-documentos', 'drop', { dataTransfer: transferencia });
+    await solta(pagina, '#zona-documentos', nomes, conteudos);
     await pagina.waitForSelector('body[data-documentos]', { timeout: ESPERA });
     assert.equal(await pagina.getAttribute('body', 'data-documentos'), String(blocos.length));
     const mostrados = await pagina.$$eval('#documentos-manifestos article', (as) => as.map((a) => ({
@@ -357,12 +356,7 @@ test('a carrier\'s folder dropped: the open manifests, oldest first, as the prog
     const { contexto, pagina, erros } = await abre();
     await pagina.fill('#abertos-data', '2026-12-16');
     const conteudos = nomes.map((f) => readFileSync(path.join(ABERTOS, f), 'latin1'));
-    const transferencia = await pagina.evaluateHandle(([nomes, textos]) => {
-        const dt = new DataTransfer();
-        nomes.forEach((n, i) => dt.items.add(new File([Uint8Array.from(textos[i], (c) => c.charCodeAt(0))], n, { type: 'text/xml' })));
-        return dt;
-    }, [nomes, conteudos]);
-    await pagina.dispatchEvent('#zona-abertos', 'drop', { dataTransfer: transferencia });
+    await solta(pagina, '#zona-abertos', nomes, conteudos);
     await pagina.waitForSelector('body[data-abertos]', { timeout: ESPERA });
 
     const confere = async (data) => {
