@@ -14,6 +14,9 @@ if(WIN32)
 endif()
 
 install(TARGETS trevandor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programa)
+if(WIN32)
+    install(TARGETS trevandor RUNTIME DESTINATION . COMPONENT windows)
+endif()
 
 if(UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TREVANDOR_ID}.desktop

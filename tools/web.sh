@@ -6,6 +6,7 @@
 #   tools/web.sh constroi   builds only (the site in build-web/web/site)
 #   tools/web.sh testa      builds and runs the tests in Debian's chromium
 #   tools/web.sh mede       the page against the native program on 2,000 files
+#                           (MDF-e checked, and manifests from NF-e)
 # libxml2 and mbedTLS are built from Debian's source, once, into a cache outside the
 # repository (TREVANDOR_WEB_CACHE, by default ~/.cache/trevandor-web).
 set -euo pipefail
@@ -88,6 +89,7 @@ mede)
     (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
     nativos=$(nativo)
     SITE=$site PROGRAMA=$nativos/cli/trevandor-percurso AVALIA=$nativos/bench/avalia_pasta node "$raiz/web/testes/mede.mjs"
+    SITE=$site PROGRAMA=$nativos/cli/trevandor-percurso node "$raiz/web/testes/mede-documentos.mjs"
     ;;
 *) echo "web.sh: serve, constroi, testa or mede" >&2; exit 2 ;;
 esac

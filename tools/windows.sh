@@ -207,16 +207,17 @@ instalador() {
     local versao pacote=$saida/pacote/Trevandor
     versao=$(sed -n 's/^project(Trevandor VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")
     rm -rf "$saida/pacote"
-    mkdir -p "$pacote/x86" "$pacote/include/trevandor"
-    cp "$saida/x86_64/cli/trevandor-percurso.exe" "$saida/x86_64/capi/libtrevandor-percurso.dll" \
-        "$saida/x86_64/capi/libtrevandor-percurso.dll.a" "$pacote/"
-    cp "$saida/i686/capi/libtrevandor-percurso.dll" "$saida/i686/capi/libtrevandor-percurso.dll.a" "$pacote/x86/"
-    cp "$raiz/capi/include/trevandor/percurso.h" "$pacote/include/trevandor/"
+    # What the builds make, staged by their install rules (component
+    # windows): the program, the library and its import library, the
+    # header, the window; the 32-bit library under x86/. Then what comes
+    # from elsewhere: the icon, the guide, Qt's DLLs from the cache.
+    cmake --install "$saida/x86_64" --component windows --prefix "$pacote" >/dev/null
+    cmake --install "$saida/i686" --component windows --prefix "$pacote/x86" >/dev/null
     cp "$raiz/packaging/icons/trevandor.ico" "$pacote/"
     /usr/bin/python3 "$raiz/tools/guia.py" "$raiz/docs/guia.md" "$pacote/guia"
     if [ -f "$saida/janela/trevandor.exe" ]; then
         qt_windows # already built: only names its folder
-        cp "$saida/janela/trevandor.exe" "$pacote/"
+        cmake --install "$saida/janela" --component windows --prefix "$pacote" >/dev/null
         implanta_janela "$pacote"
     fi
     local binarios=("$pacote"/*.exe "$pacote"/*.dll)
