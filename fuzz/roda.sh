@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One fuzzer for FUZZ_SECONDS (60 by default) from its corpus in the build
-# tree and the seeds given; a slow input is a finding too. What it finds
-# stays in the build tree, its log's tail printed.
-#   fuzz/roda.sh FUZZER BUILD_DIR SEEDS_DIR|- [libFuzzer options]
+# tree and a starting folder of inputs; a slow input is a finding too. What
+# it finds stays in the build tree, its log's tail printed.
+#   fuzz/roda.sh FUZZER BUILD_DIR STARTING_DIR|- [libFuzzer options]
 set -euo pipefail
 fuzzer=$1 build=$2 sementes=$3
 shift 3

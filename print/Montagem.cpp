@@ -47,11 +47,14 @@ void AcrescentaLocais(std::string& s, const std::vector<TLocalDaMontagem>& locai
 
 } // namespace
 
+std::string NomeDoManifesto(const TManifestoMontado& x, std::size_t i, std::size_t n)
+{
+    return "MDF-e " + std::to_string(i + 1) + " de " + std::to_string(n) + ": " + x.UFIni + " → " + x.UFFim;
+}
+
 std::string NomeDoManifesto(const TMontagem& m, std::size_t i)
 {
-    const TManifestoMontado& x = m.Manifestos[i];
-    return "MDF-e " + std::to_string(i + 1) + " de " + std::to_string(m.Manifestos.size()) + ": " + x.UFIni + " → "
-        + x.UFFim;
+    return NomeDoManifesto(m.Manifestos[i], i, m.Manifestos.size());
 }
 
 std::string TextoDaMontagem(const TMontagem& m)
@@ -66,8 +69,12 @@ std::string TextoDaMontagem(const TMontagem& m)
 
 std::string TextoDoManifesto(const TMontagem& m, std::size_t i)
 {
-    const TManifestoMontado& x = m.Manifestos[i];
-    std::string s = NomeDoManifesto(m, i);
+    return TextoDoManifesto(m.Manifestos[i], i, m.Manifestos.size());
+}
+
+std::string TextoDoManifesto(const TManifestoMontado& x, std::size_t i, std::size_t n)
+{
+    std::string s = NomeDoManifesto(x, i, n);
     if (x.Km)
         s += " · ≈ " + KmPorExtenso(*x.Km) + " km";
     s += "\n  Carregamento: " + Locais(x.Carregamento) + "\n  Descarregamento: " + Locais(x.Descarregamento)

@@ -10,11 +10,14 @@
 
 // "MDF-e 1 de 3: RS → SP": how the text, the XML's comment and the page name a manifest.
 std::string NomeDoManifesto(const TMontagem& m, std::size_t i);
+// The same for manifest i of n, wherever it is kept.
+std::string NomeDoManifesto(const TManifestoMontado& manifesto, std::size_t i, std::size_t n);
 
 // "MDF-e 1 de 3: RS → SP · ≈ 1.120 km", then the towns, the route and the
 // warnings, a blank line between manifests.
 std::string TextoDaMontagem(const TMontagem& m);
 std::string TextoDoManifesto(const TMontagem& m, std::size_t i); // one block
+std::string TextoDoManifesto(const TManifestoMontado& manifesto, std::size_t i, std::size_t n);
 
 // {"versao_saida":1,"manifestos":[...],"dados_das_estradas":"..."}, or, for
 // a town not found, {"versao_saida":1,"erro":"...","candidatos":[...]}.

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The manifests alone, as montar's printers take them.
-TMontagem Montagem(const TPlanoDaCarga& p)
-{
-    TMontagem m;
-    for (const TManifestoDoPlano& x : p.Manifestos)
-        m.Manifestos.push_back(x.Manifesto);
-    return m;
-}
-
 const char* Sigla(const TPlanoDaCarga& p) { return p.Modelo == TModeloDaCarga::NFe ? "NF-e" : "CT-e"; }
 
 // The layout's decimals: vCarga with 2 places, qCarga with 4.
@@ -112,7 +103,7 @@ std::string TextoDoPlano(const TPlanoDaCarga& p)
 std::string TextoDoManifestoDoPlano(const TPlanoDaCarga& p, std::size_t i)
 {
     const TManifestoDoPlano& x = p.Manifestos[i];
-    std::string s = TextoDoManifesto(Montagem(p), i);
+    std::string s = TextoDoManifesto(x.Manifesto, i, p.Manifestos.size());
     s += "  Documentos: " + std::to_string(x.Documentos) + " " + Sigla(p) + " · " + EmReais(x.Centavos) + " · " + Peso(x)
         + "\n";
     for (std::size_t k = 0; k < x.Chaves.size(); ++k) {
@@ -230,10 +221,9 @@ std::string XmlDoPlano(const TPlanoDaCarga& p)
 
 std::string XmlDoManifestoDoPlano(const TPlanoDaCarga& p, std::size_t i)
 {
-    const TMontagem m = Montagem(p);
     const TManifestoDoPlano& x = p.Manifestos[i];
     TEscritor e;
-    e.Comentario(" " + NomeDoManifesto(m, i) + " ");
+    e.Comentario(" " + NomeDoManifesto(x.Manifesto, i, p.Manifestos.size()) + " ");
     e.Comentario(std::string(" em ide: tpEmit ") + TpEmitDoPlano(p) + ", e depois de verProc: ");
     EscreveIde(e, x.Manifesto);
     e.Comentario(" infDoc: ");

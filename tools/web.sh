@@ -89,7 +89,6 @@ mede)
     (cd "$raiz/web/testes" && npm ci --no-audit --no-fund --loglevel=error)
     nativos=$(nativo)
     SITE=$site PROGRAMA=$nativos/cli/trevandor-percurso AVALIA=$nativos/bench/avalia_pasta node "$raiz/web/testes/mede.mjs"
-    SITE=$site PROGRAMA=$nativos/cli/trevandor-percurso node "$raiz/web/testes/mede-documentos.mjs"
     ;;
 *) echo "web.sh: serve, constroi, testa or mede" >&2; exit 2 ;;
 esac

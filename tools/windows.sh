@@ -289,7 +289,7 @@ janela() {
     # fails to start a test's process at all (no output, a few hundredths
     # of a second): what failed runs once more, alone, and must pass then.
     # What Windows reads from the .exe itself is a test among them.
-    { (cd "$raiz" && ctest --preset windows-janela) || (cd "$dir" && ctest --output-on-failure --rerun-failed); } &&
+    { (cd "$raiz" && ctest --preset windows-janela) || (cd "$dir" && ctest --output-on-failure --no-tests=error --rerun-failed); } &&
         (cd "$raiz" && ctest --preset windows-janela-real)
     cp "$dir/windows.png" "$saida/windows.png"
 }
