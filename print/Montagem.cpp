@@ -111,6 +111,7 @@ std::string CamposDoManifestoJson(const TManifestoMontado& x)
     AcrescentaListaJson(s, x.Rota.PorEstrada);
     AcrescentaChave(s, "avisos");
     AcrescentaListaJson(s, Textos(x.Avisos));
+    AcrescentaTravessiasDaRota(s, x.Rota);
     return s;
 }
 

@@ -36,7 +36,8 @@ TEntradaDeRota EntradaDaRota(const std::string& S, const std::string& F, const T
         e.Texto += kRecomendado;
         e.Curto += kRecomendado;
     }
-    // The highways and the date of the facts of every border crossed.
+    // The road the km take across every border, or else its highways, and
+    // the date of the facts.
     std::vector<std::string> unidades{S};
     unidades.insert(unidades.end(), r.Percurso.begin(), r.Percurso.end());
     unidades.push_back(F);
@@ -44,7 +45,11 @@ TEntradaDeRota EntradaDaRota(const std::string& S, const std::string& F, const T
         const std::optional<std::size_t> a = PosicaoNoCatalogo(unidades[k]), b = PosicaoNoCatalogo(unidades[k + 1]);
         if (const TDivisaRodoviaria* d = a && b ? DivisaRodoviaria(*a, *b) : nullptr) {
             const std::string aviso = *d->Aviso ? std::string(d->Aviso) + "; " : std::string();
-            e.Dica += (e.Dica.empty() ? "" : "\n") + std::string(d->A) + "–" + d->B + ": " + aviso + d->Rodovias
+            std::string estrada = d->Rodovias;
+            for (const TTravessia* t : r.Travessias)
+                if (&DivisaDaTravessia(*t) == d)
+                    estrada = TextoDaTravessia(*t);
+            e.Dica += (e.Dica.empty() ? "" : "\n") + std::string(d->A) + "–" + d->B + ": " + aviso + estrada
                 + " (informação de " + d->Data + ")";
         }
     }
@@ -118,7 +123,9 @@ std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, con
             AcrescentaTravessia(s, *r.Avisos[k].Divisa);
             s += '}';
         }
-        s += "]}";
+        s += ']';
+        AcrescentaTravessiasDaRota(s, r);
+        s += '}';
     }
     s += ']';
     AcrescentaChave(s, "dados_das_estradas");
@@ -137,4 +144,26 @@ void AcrescentaTravessia(std::string& s, const TDivisaRodoviaria& d)
     AcrescentaTextoJson(s, d.Rodovias);
     AcrescentaChave(s, "data");
     AcrescentaTextoJson(s, d.Data);
+}
+
+std::string TextoDaTravessia(const TTravessia& t)
+{
+    return *t.Lugares ? std::string(t.Rodovia) + ", " + t.Lugares : std::string(t.Rodovia);
+}
+
+void AcrescentaTravessiasDaRota(std::string& s, const TRota& r)
+{
+    AcrescentaChave(s, "travessias");
+    s += '[';
+    for (std::size_t k = 0; k < r.Travessias.size(); ++k) {
+        const TDivisaRodoviaria& d = DivisaDaTravessia(*r.Travessias[k]);
+        s += k ? ",{\"divisa\":" : "{\"divisa\":";
+        AcrescentaTextoJson(s, std::string(d.A) + "-" + d.B);
+        AcrescentaChave(s, "rodovia");
+        AcrescentaTextoJson(s, r.Travessias[k]->Rodovia);
+        AcrescentaChave(s, "lugares");
+        AcrescentaTextoJson(s, r.Travessias[k]->Lugares);
+        s += '}';
+    }
+    s += ']';
 }

@@ -16,7 +16,7 @@
 std::string TextoDasRotas(const std::vector<TRota>& rotas, bool detalhes);
 
 // {"versao_saida":1,"ini":…,"fim":…,"percursos":[[…],…],"rotas":[{"percurso":[…],
-// "km":…,"avisos":[…]},…],"dados_das_estradas":"…"} on one line: percursos
+// "km":…,"avisos":[…],"travessias":[…]},…],"dados_das_estradas":"…"} on one line: percursos
 // the routes with the fewest units in catalog order, rotas ranked.
 std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, const std::vector<TPercurso>& percursos,
                              const std::vector<TRota>& rotas);
@@ -25,6 +25,14 @@ std::string JsonDasSugestoes(const std::string& ini, const std::string& fim, con
 // facts behind a warning about a border.
 void AcrescentaTravessia(std::string& saida, const TDivisaRodoviaria& divisa);
 
+
+// "BR-386 (RS) / BR-158 (SC), Iraí (RS) – Palmitos (SC)": the road a route
+// takes across a border, and its towns as far as the sources read them.
+std::string TextoDaTravessia(const TTravessia& travessia);
+
+// ,"travessias":[{"divisa":"RS-SC","rodovia":…,"lugares":…},…]: where the
+// km of a route cross each border.
+void AcrescentaTravessiasDaRota(std::string& saida, const TRota& rota);
 
 // "de RS para SC"
 std::string TrechoDaViagem(const std::string& S, const std::string& F);

@@ -41,17 +41,18 @@ def linhas(nome):
 def le():
     capitais = {c[0]: (float(c[2]), float(c[3])) for c in linhas("capitais.tsv")}
     pontos = []  # (point, units, where each side's roads reach it)
-    for c in linhas("estradas.tsv"):
+    acessos = {c[0]: c[3] for c in linhas("estradas.tsv")}
+    ligacoes = {c[0]: c[1] for c in linhas("estradas.tsv")}
+    for c in linhas("travessias.tsv"):
         a, b = c[0].split("-")
-        if c[1] != "rodovia" or not c[3]:
-            continue  # the table's roads are plain roads
-        lado, acesso = (c[4].split(":") + [""])[:2] if c[4] else ("", "")
-        for texto in c[3].split(";"):
-            p = tuple(map(float, texto.split(",")))
-            via = {a: p, b: p}
-            if lado:
-                via[lado] = tuple(map(float, acesso.split(",")))
-            pontos.append((p, (a, b), via))
+        if ligacoes[c[0]] != "rodovia" or c[2]:
+            continue  # the table's roads are plain roads; a crossing trucks do not use is never taken
+        p = tuple(map(float, c[1].split(",")))
+        via = {a: p, b: p}
+        if acessos[c[0]]:
+            lado, acesso = acessos[c[0]].split(":")
+            via[lado] = tuple(map(float, acesso.split(",")))
+        pontos.append((p, (a, b), via))
     pares = []
     for c in linhas("distancias-capitais.tsv"):
         if c[0] == "capital_a":
@@ -142,7 +143,7 @@ def main():
     with open(os.path.join(RAIZ, "trip", "fatores.tsv"), "w", encoding="utf-8") as f:
         f.write("# The road factor of each unit, fitted by tools/calibra.py to trip/distancias-capitais.tsv\n"
                 "# (the DNIT table of distances between capitals, transcribed 2016-05-05) and to the crossings\n"
-                "# of trip/estradas.tsv (%d pairs; median error %.1f %%, worst %.1f %%). Do not edit by hand.\n"
+                "# of trip/travessias.tsv (%d pairs; median error %.1f %%, worst %.1f %%). Do not edit by hand.\n"
                 "# uf\tfator\n"
                 % (len(erros), 100 * erros[len(erros) // 2], 100 * erros[-1]))
         for u in unidades:

@@ -37,18 +37,22 @@ TMalha::TMalha()
             const TDivisaRodoviaria* d = DivisaRodoviaria(a, b);
             if (!d)
                 continue;
-            std::vector<TPontoGeografico> p(d->Pontos, d->Pontos + d->QuantosPontos);
+            std::vector<std::pair<TPontoGeografico, const TTravessia*>> p;
+            for (std::size_t i = 0; i < d->QuantasTravessias; ++i)
+                if (!*d->Travessias[i].NaoUsada)
+                    p.push_back({d->Travessias[i].Ponto, &d->Travessias[i]});
             if (p.empty()) {
                 const TPontoGeografico x = CapitalDaUF(a).Ponto, y = CapitalDaUF(b).Ponto;
-                p.push_back({(x.Lat + y.Lat) / 2, (x.Lon + y.Lon) / 2});
+                p.push_back({{(x.Lat + y.Lat) / 2, (x.Lon + y.Lon) / 2}, nullptr});
             }
             Vizinhas[a].push_back({b, d});
             Vizinhas[b].push_back({a, d});
             const std::string_view lado = d->LadoDoAcesso;
-            for (const TPontoGeografico& q : p) {
+            for (const auto& [q, travessia] : p) {
                 DaDivisa[a][b].push_back(Pontos.size());
                 DaDivisa[b][a].push_back(Pontos.size());
                 Pontos.push_back(q);
+                Travessias.push_back(travessia);
                 Lados.push_back({a, b});
                 Vias.push_back({lado == SiglasDoCatalogo()[a] ? d->Acesso : q,
                                 lado == SiglasDoCatalogo()[b] ? d->Acesso : q});
@@ -175,28 +179,55 @@ TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico 
 // The shortest way from the start through a crossing point of each border
 // in order to the end, in km of road: at each border the point that makes
 // the whole shortest. Within one unit, the straight line times its factor.
-double Km(const TExtremos& e, const std::vector<std::size_t>& unidades)
+double Km(const TExtremos& e, const std::vector<std::size_t>& unidades, std::vector<std::size_t>* pontos)
 {
     const TMalha& m = Malha();
+    if (pontos)
+        pontos->clear();
     if (unidades.size() == 1)
         return DistanciaKm(e.A, e.B) * FatorRodoviario(unidades[0]);
-    std::vector<std::pair<std::size_t, double>> frente; // point, km to it
+    // Each border's points with the km to them and the point before.
+    std::vector<std::vector<std::pair<std::size_t, double>>> frentes;
+    std::vector<std::vector<std::size_t>> antes;
     for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
         std::vector<std::pair<std::size_t, double>> nova;
+        std::vector<std::size_t> de;
         for (const std::size_t q : m.DaDivisa[unidades[i]][unidades[i + 1]]) {
             double c = kInfinito;
+            std::size_t melhor = 0;
             if (i == 0)
                 c = e.DoInicio[q];
-            for (const auto& [p, custo] : frente)
-                c = std::min(c, custo + m.EntrePontos[p][q]);
+            else
+                for (std::size_t k = 0; k < frentes.back().size(); ++k) {
+                    const auto& [p, custo] = frentes.back()[k];
+                    if (custo + m.EntrePontos[p][q] < c) {
+                        c = custo + m.EntrePontos[p][q];
+                        melhor = k;
+                    }
+                }
             nova.push_back({q, c});
+            de.push_back(melhor);
         }
-        frente = std::move(nova);
+        frentes.push_back(std::move(nova));
+        antes.push_back(std::move(de));
     }
-    double melhor = kInfinito;
-    for (const auto& [p, custo] : frente)
-        melhor = std::min(melhor, custo + e.AoFim[p]);
-    return melhor;
+    double total = kInfinito;
+    std::size_t ultimo = 0;
+    for (std::size_t k = 0; k < frentes.back().size(); ++k) {
+        const auto& [p, custo] = frentes.back()[k];
+        if (custo + e.AoFim[p] < total) {
+            total = custo + e.AoFim[p];
+            ultimo = k;
+        }
+    }
+    if (pontos) {
+        pontos->resize(frentes.size());
+        for (std::size_t i = frentes.size(); i-- > 0;) {
+            (*pontos)[i] = frentes[i][ultimo].first;
+            ultimo = antes[i][ultimo];
+        }
+    }
+    return total;
 }
 
 TRota Rota(const TExtremos& e, const std::vector<std::size_t>& unidades)
@@ -205,7 +236,11 @@ TRota Rota(const TExtremos& e, const std::vector<std::size_t>& unidades)
     TRota r;
     for (std::size_t i = 1; i + 1 < unidades.size(); ++i)
         r.Percurso.emplace_back(siglas[unidades[i]]);
-    r.Km = static_cast<int>(std::lround(Km(e, unidades)));
+    std::vector<std::size_t> pontos;
+    r.Km = static_cast<int>(std::lround(Km(e, unidades, &pontos)));
+    for (const std::size_t p : pontos)
+        if (const TTravessia* t = Malha().Travessias[p])
+            r.Travessias.push_back(t);
     for (std::size_t i = 0; i + 1 < unidades.size(); ++i) {
         const TDivisaRodoviaria* d = DivisaRodoviaria(unidades[i], unidades[i + 1]);
         if (Grupo(d->Ligacao) > Grupo(r.Pior) || (Grupo(d->Ligacao) == Grupo(r.Pior) && d->Ligacao > r.Pior))

@@ -39,6 +39,7 @@ TAvisoDeTravessia SemEstrada(const TDivisaRodoviaria& d, const std::vector<std::
 // drive.
 struct TMalha {
     std::vector<TPontoGeografico> Pontos;
+    std::vector<const TTravessia*> Travessias; // the road each point is; none for a border with no road
     std::vector<std::array<std::size_t, 2>> Lados; // the two units each point lies between
     std::vector<std::array<TPontoGeografico, 2>> Vias; // where each side's roads reach it from
     std::array<std::array<std::vector<std::size_t>, kN>, kN> DaDivisa; // points of each border
@@ -87,8 +88,8 @@ TExtremos EntreLugares(TPontoGeografico a, std::size_t inicio, TPontoGeografico 
 // The shortest way from the start through a crossing point of each border
 // in order to the end, in km of road: at each border the point that makes
 // the whole shortest. Within one unit, the straight line times its factor.
-// Each unit borders the next.
-double Km(const TExtremos& e, const std::vector<std::size_t>& unidades);
+// Each unit borders the next. The points taken, one per border, if asked.
+double Km(const TExtremos& e, const std::vector<std::size_t>& unidades, std::vector<std::size_t>* pontos = nullptr);
 
 // The route through those units, with its km, its worst crossing and the
 // warnings of those that are not a plain road. Each unit borders the next.

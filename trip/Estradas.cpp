@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -39,6 +40,16 @@ const TIndice& Indice()
 const TDivisaRodoviaria* DivisaRodoviaria(std::size_t a, std::size_t b)
 {
     return a < kN && b < kN ? Indice().Divisas[a][b] : nullptr;
+}
+
+const TDivisaRodoviaria& DivisaDaTravessia(const TTravessia& travessia)
+{
+    for (std::size_t i = 0; i < kQuantidadeDivisasRodoviarias; ++i) {
+        const TDivisaRodoviaria& d = kDivisasRodoviarias[i];
+        if (&travessia >= d.Travessias && &travessia < d.Travessias + d.QuantasTravessias)
+            return d;
+    }
+    throw std::logic_error("a crossing outside the road data");
 }
 
 const TCapital& CapitalDaUF(std::size_t uf)

@@ -1,7 +1,8 @@
 #pragma once
 
 // How a truck crosses each border, and where: the road data behind the
-// suggestions (trip/estradas.tsv, trip/capitais.tsv, compiled in). Facts
+// suggestions (trip/estradas.tsv, trip/travessias.tsv, trip/capitais.tsv,
+// compiled in). Facts
 // gathered from public sources, each with its date; they age as bridges
 // open and roads close.
 
@@ -17,6 +18,16 @@ struct TPontoGeografico {
     double Lon;
 };
 
+// One road across a border: a bridge, a highway, a dam. Those trucks cannot
+// use (a barge where the border has roads, no asphalt, closed, limited in
+// weight) are kept, with why, and never taken.
+struct TTravessia {
+    TPontoGeografico Ponto;
+    const char* NaoUsada; // why trucks do not use it; "" when they do
+    const char* Rodovia;  // "BR-386 (RS) / BR-158 (SC)"
+    const char* Lugares;  // "Iraí (RS) – Palmitos (SC)", as far as the sources read them
+};
+
 struct TDivisaRodoviaria {
     const char* A; // siglas, A before B in the alphabet
     const char* B;
@@ -24,8 +35,8 @@ struct TDivisaRodoviaria {
     const char* Aviso;    // what the truck meets, "" on a plain road
     const char* Rodovias; // the highways across, with their bridges
     const char* Data;     // when the facts were last confirmed
-    TPontoGeografico Pontos[3]; // where the main roads cross; none without a road
-    std::size_t QuantosPontos;
+    const TTravessia* Travessias; // every road across; none used without a road
+    std::size_t QuantasTravessias;
     // The town every road on one side (this sigla, "" for none) reaches the
     // crossing through, when it lies far from the straight line.
     const char* LadoDoAcesso;
@@ -41,6 +52,9 @@ struct TCapital {
 // The crossing between two neighbouring units (catalog positions, in either
 // order), or none when they are not neighbours.
 const TDivisaRodoviaria* DivisaRodoviaria(std::size_t a, std::size_t b);
+
+// The border a crossing lies on.
+const TDivisaRodoviaria& DivisaDaTravessia(const TTravessia& travessia);
 
 // How much longer a unit's roads are than straight lines across it,
 // fitted to road distances between capitals (tools/calibra.py).
@@ -66,6 +80,8 @@ const char* DataDasEstradas();
 // "rodovia", "rodovia_restrita", "balsa", "sem_ligacao".
 std::string_view NomeDaLigacao(TLigacao ligacao);
 
+extern const TTravessia kTravessias[];
+extern const std::size_t kQuantidadeTravessias;
 extern const TDivisaRodoviaria kDivisasRodoviarias[];
 extern const std::size_t kQuantidadeDivisasRodoviarias;
 extern const TCapital kCapitais[];

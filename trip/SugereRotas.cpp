@@ -245,8 +245,11 @@ TRota Vizinhas(const TExtremos& e, const std::string& S, const std::string& F, b
 {
     TRota r = Rota(e, {e.Inicio, e.Fim});
     r.PorEstrada = entreCapitais ? PorEstrada(e.Inicio, e.Fim) : PorOutrasUnidades(e, r);
-    if (!r.PorEstrada.empty())
-        r.Km = Rota(e, *Unidades(S, F, r.PorEstrada)).Km; // a road the search found
+    if (!r.PorEstrada.empty()) {
+        const TRota porEstrada = Rota(e, *Unidades(S, F, r.PorEstrada)); // a road the search found
+        r.Km = porEstrada.Km;
+        r.Travessias = porEstrada.Travessias;
+    }
     r.Avisos.clear();
     if (const TDivisaRodoviaria* d = DivisaRodoviaria(e.Inicio, e.Fim); Grupo(d->Ligacao) >= 2)
         r.Avisos.push_back(SemEstrada(*d, r.PorEstrada));
@@ -267,7 +270,7 @@ TRota Avalia(const TExtremos& e, const std::string& S, const std::string& F, con
              bool entreCapitais)
 {
     if (e.Inicio == e.Fim && percurso.empty())
-        return TRota{{}, static_cast<int>(std::lround(Km(e, {e.Inicio}))), TLigacao::Rodovia, {}, {}};
+        return TRota{{}, static_cast<int>(std::lround(Km(e, {e.Inicio}))), TLigacao::Rodovia, {}, {}, {}};
     if (percurso.empty() && DivisaRodoviaria(e.Inicio, e.Fim))
         return Vizinhas(e, S, F, entreCapitais);
     const std::optional<std::vector<std::size_t>> unidades = Unidades(S, F, percurso);

@@ -24,6 +24,9 @@ struct TRota {
     // Between neighbours, the units the road crosses that the route cannot
     // name (Salvador–Recife by SE and AL); the km are that road's.
     std::vector<std::string> PorEstrada;
+    // The road the estimate takes across each border, in route order;
+    // none across a border with no road.
+    std::vector<const TTravessia*> Travessias;
 };
 
 // The km are estimated from place to place (the capitals, unless two

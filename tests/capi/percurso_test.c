@@ -306,15 +306,35 @@ static void respostas_em_buffers(void)
 {
     buffers("municipio", "{\"versao_saida\":1,\"codigo\":\"3550308\",\"nome\":\"São Paulo\",\"uf\":\"SP\"}", municipio_sp);
     buffers("sugere RS MG",
-            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"MG\",\"percursos\":[[\"SC\",\"PR\",\"MS\"],[\"SC\",\"PR\",\"SP\"]],"
-            "\"rotas\":[{\"percurso\":[\"SC\",\"PR\",\"SP\"],\"km\":1677,\"por_estrada\":[],\"avisos\":[]},"
-            "{\"percurso\":[\"SC\",\"PR\",\"SP\",\"RJ\"],\"km\":1831,\"por_estrada\":[],\"avisos\":[]},"
-            "{\"percurso\":[\"SC\",\"PR\",\"MS\"],\"km\":2729,\"por_estrada\":[],\"avisos\":[]}],"
-            "\"dados_das_estradas\":\"2026-02-25\"}",
+            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"MG\",\"percursos\":[[\"SC\",\"PR\",\"MS\"],[\"SC\","
+            "\"PR\",\"SP\"]],\"rotas\":[{\"percurso\":[\"SC\",\"PR\",\"SP\"],\"km\":1708,\"por_estrada\":[],"
+            "\"avisos\":[],\"travessias\":[{\"divisa\":\"RS-SC\",\"rodovia\":\"BR-116 (ponte do rio Pelotas,"
+            " Vacaria–Lages)\",\"lugares\":\"Vacaria (RS) – Capão Alto (SC)\"},{\"divisa\":\"PR-SC\","
+            "\"rodovia\":\"BR-116 (Rio Negro–Mafra)\",\"lugares\":\"Rio Negro (PR) – Mafra (SC)\"},"
+            "{\"divisa\":\"PR-SP\",\"rodovia\":\"BR-116 (Régis Bittencourt)\","
+            "\"lugares\":\"Barra do Turvo (SP)\"},{\"divisa\":\"MG-SP\",\"rodovia\":\"BR-381 (Fernão Dias)\","
+            "\"lugares\":\"Extrema (MG) / Bragança Paulista–Vargem (SP)\"}]},{\"percurso\":[\"SC\",\"PR\",\"SP\","
+            "\"RJ\"],\"km\":1870,\"por_estrada\":[],\"avisos\":[],\"travessias\":[{\"divisa\":\"RS-SC\","
+            "\"rodovia\":\"BR-116 (ponte do rio Pelotas, Vacaria–Lages)\","
+            "\"lugares\":\"Vacaria (RS) – Capão Alto (SC)\"},{\"divisa\":\"PR-SC\","
+            "\"rodovia\":\"BR-116 (Rio Negro–Mafra)\",\"lugares\":\"Rio Negro (PR) – Mafra (SC)\"},"
+            "{\"divisa\":\"PR-SP\",\"rodovia\":\"BR-116 (Régis Bittencourt)\","
+            "\"lugares\":\"Barra do Turvo (SP)\"},{\"divisa\":\"RJ-SP\","
+            "\"rodovia\":\"BR-116 (Presidente Dutra)\",\"lugares\":\"Resende–Itatiaia (RJ) / Queluz (SP)\"},"
+            "{\"divisa\":\"MG-RJ\",\"rodovia\":\"BR-040 (também BR-116, BR-356)\","
+            "\"lugares\":\"Simão Pereira (MG) – Comendador Levy Gasparian (RJ)\"}]},{\"percurso\":[\"SC\",\"PR\","
+            "\"MS\"],\"km\":2568,\"por_estrada\":[],\"avisos\":[],\"travessias\":[{\"divisa\":\"RS-SC\","
+            "\"rodovia\":\"BR-386 (RS) / BR-158 (SC)\",\"lugares\":\"Iraí (RS) – Palmitos (SC)\"},"
+            "{\"divisa\":\"PR-SC\",\"rodovia\":\"BR-163 / BR-280\","
+            "\"lugares\":\"Barracão (PR) – Dionísio Cerqueira (SC)\"},{\"divisa\":\"MS-PR\","
+            "\"rodovia\":\"BR-487 (ponte de Porto Camargo)\",\"lugares\":\"Naviraí (MS) – Icaraíma (PR)\"},"
+            "{\"divisa\":\"MG-MS\",\"rodovia\":\"BR-497 / MGC-497 (ponte de Porto Alencastro)\","
+            "\"lugares\":\"Carneirinho (MG) – Paranaíba (MS)\"}]}],\"dados_das_estradas\":\"2026-02-25\"}",
             sugere_rs_mg);
     buffers("sugere vizinhas",
-            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]],\"rotas\":[{\"percurso\":[],\"km\":468,"
-            "\"por_estrada\":[],\"avisos\":[]}],\"dados_das_estradas\":\"2026-02-25\"}",
+            "{\"versao_saida\":1,\"ini\":\"RS\",\"fim\":\"SC\",\"percursos\":[[]],\"rotas\":[{\"percurso\":[],"
+            "\"km\":473,\"por_estrada\":[],\"avisos\":[],\"travessias\":[{\"divisa\":\"RS-SC\","
+            "\"rodovia\":\"BR-101\",\"lugares\":\"Torres (RS)\"}]}],\"dados_das_estradas\":\"2026-02-25\"}",
             sugere_vizinhas);
     {
         /* A draft that is only its route: the schema's answer first, the

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -249,13 +250,121 @@ TEST(SugereRotas, CalibracaoContraATabelaDeDistancias)
     }
     ASSERT_EQ(erros.size(), 275u);
     std::sort(erros.begin(), erros.end());
+    const double mediana = erros[erros.size() / 2], p90 = erros[erros.size() * 9 / 10];
+    std::printf("over %zu pairs of capitals: median error %.1f %%, 90th percentile %.1f %%, worst %.1f %%\n",
+                erros.size(), 100 * mediana, 100 * p90, 100 * erros.back());
+    EXPECT_LE(mediana, 0.035);
+    EXPECT_LE(p90, 0.095);
+}
+
+// Between towns away from the capitals, across the borders where the way
+// depends on which bridge a truck takes: road km from public pages
+// (trip/distancias-municipios.tsv, each with its address) against the first
+// suggestion between the two seats.
+TEST(SugereRotas, KmEntreMunicipiosContraEstradasConhecidas)
+{
+    std::ifstream tabela(TREVANDOR_DISTANCIAS_MUNICIPIOS);
+    ASSERT_TRUE(tabela) << TREVANDOR_DISTANCIAS_MUNICIPIOS;
+    std::string linha;
+    std::vector<double> erros;
+    while (std::getline(tabela, linha)) {
+        if (linha.rfind('#', 0) == 0)
+            continue;
+        std::istringstream campos(linha);
+        std::string codigoA, nomeA, a, codigoB, nomeB, b, km;
+        for (std::string* c : {&codigoA, &nomeA, &a, &codigoB, &nomeB, &b, &km})
+            std::getline(campos, *c, '\t');
+        const auto sedeA = SedeDoMunicipio(std::stoi(codigoA)), sedeB = SedeDoMunicipio(std::stoi(codigoB));
+        ASSERT_TRUE(sedeA && sedeB) << linha;
+        ASSERT_STREQ(BuscaMunicipio(std::stoi(codigoA))->Nome, nomeA.c_str());
+        ASSERT_STREQ(BuscaMunicipio(std::stoi(codigoB))->Nome, nomeB.c_str());
+        const TRota r = SugereRotasEntre({sedeA->Latitude, sedeA->Longitude}, a, {sedeB->Latitude, sedeB->Longitude}, b)
+                            .at(0);
+        const double real = std::stod(km);
+        erros.push_back(std::abs(r.Km - real) / real);
+        if (std::getenv("TREVANDOR_TODOS") || erros.back() > 0.15) {
+            std::string por;
+            for (const TTravessia* t : r.Travessias)
+                por += std::string(" · ") + t->Rodovia;
+            std::printf("  %s (%s) – %s (%s): %d km for %.0f%s\n", nomeA.c_str(), a.c_str(), nomeB.c_str(), b.c_str(),
+                        r.Km, real, por.c_str());
+        }
+    }
+    ASSERT_FALSE(erros.empty());
+    std::sort(erros.begin(), erros.end());
     const double mediana = erros[erros.size() / 2];
-    const double dentro = static_cast<double>(std::count_if(erros.begin(), erros.end(), [](double e) { return e <= 0.10; }))
+    const double dentro = static_cast<double>(std::count_if(erros.begin(), erros.end(), [](double e) { return e <= 0.15; }))
                           / static_cast<double>(erros.size());
-    std::printf("over %zu pairs: median error %.1f %%, %.0f %% within 10 %%, worst %.1f %%\n", erros.size(),
+    std::printf("over %zu pairs of towns: median error %.1f %%, %.0f %% within 15 %%, worst %.1f %%\n", erros.size(),
                 100 * mediana, 100 * dentro, 100 * erros.back());
-    EXPECT_LE(mediana, 0.04);
-    EXPECT_GE(dentro, 0.90);
+    // With one crossing per border the same table gave 8.2 % and 71 %.
+    EXPECT_LE(mediana, 0.085);
+    EXPECT_GE(dentro, 0.78);
+}
+
+// Where the way depends on the bridge: each trip crosses the border named
+// by the road that is near its way, not by the one crossing a border had.
+TEST(SugereRotas, CadaViagemCruzaPelaPonteDoSeuCaminho)
+{
+    const struct {
+        std::int32_t de, para;
+        const char *divisa, *lugar;
+    } casos[] = {
+        {4319158, 4108304, "RS-SC", "Iraí (RS) – Palmitos (SC)"},           // São Miguel das Missões → Foz do Iguaçu
+        {4319158, 4108304, "PR-SC", "Barracão (PR) – Dionísio Cerqueira (SC)"},
+        {2207702, 2302602, "CE-PI", "Chaval (CE)"},                         // Parnaíba → Camocim, by the coast
+        {3134202, 5216304, "GO-MG", "São Simão (GO) – Santa Vitória (MG)"}, // Ituiutaba → Paranaiguara
+        {2207009, 2930105, "BA-PE", "Juazeiro (BA) – Petrolina (PE)"},     // Oeiras → Senhor do Bonfim
+        {1504208, 1705508, "PA-TO", "São Geraldo do Araguaia (PA) – Xambioá (TO)"}, // Marabá → Colinas do Tocantins
+        {4113700, 3534708, "PR-SP", "Jacarezinho (PR) – Ourinhos (SP)"},   // Londrina → Ourinhos
+    };
+    for (const auto& c : casos) {
+        const auto a = SedeDoMunicipio(c.de), b = SedeDoMunicipio(c.para);
+        ASSERT_TRUE(a && b) << c.de << " " << c.para;
+        const TRota r = SugereRotasEntre({a->Latitude, a->Longitude}, SiglaDoMunicipio(*BuscaMunicipio(c.de)),
+                                         {b->Latitude, b->Longitude}, SiglaDoMunicipio(*BuscaMunicipio(c.para)))
+                            .at(0);
+        std::string naDivisa;
+        for (const TTravessia* t : r.Travessias) {
+            const TDivisaRodoviaria& d = DivisaDaTravessia(*t);
+            if (std::string(d.A) + "-" + d.B == c.divisa)
+                naDivisa = t->Lugares;
+        }
+        EXPECT_EQ(naDivisa, c.lugar) << c.de << " → " << c.para << " across " << c.divisa;
+    }
+}
+
+// Every route crosses each border once, by a road trucks use on that
+// border: closed, unpaved, weight-limited or barge-only crossings stay in
+// the table and are never taken.
+TEST(SugereRotas, SoTravessiasQueCaminhoesUsam)
+{
+    std::size_t naoUsadas = 0;
+    for (std::size_t i = 0; i < kQuantidadeTravessias; ++i)
+        naoUsadas += *kTravessias[i].NaoUsada != '\0';
+    EXPECT_GT(naoUsadas, 0u); // the Torres–Passo de Torres bridge, limited to 10 t, among them
+    for (const char* ini : SiglasDoCatalogo())
+        for (const char* fim : SiglasDoCatalogo())
+            for (const TRota& r : SugereRotas(ini, fim)) {
+                std::vector<std::string> unidades{ini};
+                unidades.insert(unidades.end(), r.Percurso.begin(), r.Percurso.end());
+                unidades.push_back(fim);
+                if (!r.PorEstrada.empty())
+                    continue; // the road's own units, which the route does not name
+                std::size_t comEstrada = 0;
+                for (std::size_t k = 0; k + 1 < unidades.size(); ++k)
+                    if (const TDivisaRodoviaria* d = DivisaRodoviaria(*PosicaoNoCatalogo(unidades[k]),
+                                                                      *PosicaoNoCatalogo(unidades[k + 1])))
+                        comEstrada += d->Ligacao != TLigacao::SemLigacao;
+                ASSERT_EQ(r.Travessias.size(), comEstrada) << ini << "→" << fim;
+                for (std::size_t k = 0; k < r.Travessias.size(); ++k) {
+                    EXPECT_STREQ(r.Travessias[k]->NaoUsada, "") << ini << "→" << fim << ": " << r.Travessias[k]->Rodovia;
+                    const TDivisaRodoviaria& d = DivisaDaTravessia(*r.Travessias[k]);
+                    EXPECT_TRUE(std::find(unidades.begin(), unidades.end(), d.A) != unidades.end()
+                                && std::find(unidades.begin(), unidades.end(), d.B) != unidades.end())
+                        << ini << "→" << fim << ": " << d.A << "-" << d.B;
+                }
+            }
 }
 
 // Road distances between capitals that have a source, against the
@@ -287,7 +396,9 @@ TEST(SugereRotas, TodaDivisaTemSuaTravessiaENadaMais)
             const bool divisa = TUF(siglas[a]).FazDivisaCom(siglas[b]);
             EXPECT_EQ(DivisaRodoviaria(a, b) != nullptr, divisa) << siglas[a] << siglas[b];
             if (const TDivisaRodoviaria* d = DivisaRodoviaria(a, b)) {
-                EXPECT_EQ(d->QuantosPontos == 0, d->Ligacao == TLigacao::SemLigacao);
+                const auto usadas = std::count_if(d->Travessias, d->Travessias + d->QuantasTravessias,
+                                                  [](const TTravessia& t) { return !*t.NaoUsada; });
+                EXPECT_EQ(usadas == 0, d->Ligacao == TLigacao::SemLigacao) << siglas[a] << siglas[b];
                 EXPECT_EQ(std::string(d->Aviso).empty(), d->Ligacao == TLigacao::Rodovia);
                 pares += a < b;
             }

@@ -698,7 +698,7 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     QStringList nomes;
     for (int i = 0; i < acessivel->childCount(); ++i)
         nomes << acessivel->child(i)->text(QAccessible::Name);
-    const QString recomendado = QString::fromUtf8("SC → PR → MS → MT → RO · ≈ 4.266 km (recomendado)");
+    const QString recomendado = QString::fromUtf8("SC → PR → MS → MT → RO · ≈ 4.123 km (recomendado)");
     EXPECT_TRUE(nomes.contains(recomendado)) << nomes.join('|').toStdString();
     // Ranked by road: Rondônia first; Amazonas, with no road from Mato Grosso,
     // last and saying why.
@@ -707,15 +707,19 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     EXPECT_EQ(entradas[0]->text(), recomendado);
     EXPECT_TRUE(entradas[0]->font().bold());
     EXPECT_FALSE(entradas[1]->font().bold());
-    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 4.217 km"));
+    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 4.135 km"));
     // Whole where the screen has room; else shrunk to its borders, and
     // whole in the pointer's hint.
     const QString am = entradas.back()->text();
-    EXPECT_TRUE(am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.634 km · AM–MT: sem ligação por estrada · "
+    EXPECT_TRUE(am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.507 km · AM–MT: sem ligação por estrada · "
                                         "AC–AM: BR-317 com trechos de terra")
-                || am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.634 km · ⚠ AM–MT, AC–AM"))
+                || am == QString::fromUtf8("SC → PR → MS → MT → AM · ≈ 4.507 km · ⚠ AM–MT, AC–AM"))
         << am.toStdString();
     EXPECT_TRUE(entradas.back()->toolTip().contains(QString::fromUtf8("AM–MT: sem ligação por estrada; ")));
+    // The pointer's hint names the road the km take across each border.
+    EXPECT_TRUE(entradas[0]->toolTip().contains(
+        QString::fromUtf8("MT–RO: BR-364 (coincidente BR-174), Comodoro (MT) – Vilhena (RO) (informação de ")))
+        << entradas[0]->toolTip().toStdString();
     EXPECT_LE(entradas.size(), 7);
     const QRect tela = menu->screen()->geometry();
     for (QAction* a : entradas) {
@@ -761,9 +765,9 @@ TEST_F(Tela, MenuDeSugestoesPeloTeclado)
         ASSERT_NE(menu, nullptr) << c.tecla;
         // Through MS is far longer, but it crosses the fewest units: kept, last.
         EXPECT_EQ(Janela::Textos(Janela::Entradas(menu)),
-                  QStringList({QString::fromUtf8("SC → PR → SP · ≈ 1.677 km (recomendado)"),
-                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.831 km"),
-                               QString::fromUtf8("SC → PR → MS · ≈ 2.729 km")}));
+                  QStringList({QString::fromUtf8("SC → PR → SP · ≈ 1.708 km (recomendado)"),
+                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.870 km"),
+                               QString::fromUtf8("SC → PR → MS · ≈ 2.568 km")}));
         const Janela::Caixa caixa = Janela::Responde(
             [&] {
                 for (int i = 0; i < c.descidas; ++i)

@@ -21,6 +21,18 @@ export interface Rota {
     /** Between neighbours, the units the road crosses that the route cannot name. */
     por_estrada: string[];
     avisos: Aviso[];
+    /** The road the km take across each border, in route order. */
+    travessias: Travessia[];
+}
+
+/** A road across a border: the highway and its towns as far as the sources read them. */
+export interface Travessia {
+    /** "RS-SC" */
+    divisa: string;
+    /** "BR-386 (RS) / BR-158 (SC)" */
+    rodovia: string;
+    /** "Iraí (RS) – Palmitos (SC)" */
+    lugares: string;
 }
 
 /** As `trevandor-percurso sugerir --json`. */
@@ -93,6 +105,7 @@ export interface Montagem {
         km: number | null;
         por_estrada: string[];
         avisos: string[];
+        travessias: Travessia[];
     }>;
     dados_das_estradas: string;
 }

@@ -88,7 +88,7 @@ TRV_API int TRV_CHAMADA trv_verifica(const char *ini, const char *fim, const cha
  * The routes from `ini` to `fim`, as JSON, as `trevandor-percurso sugerir
  * --json` answers:
  *   {"versao_saida":1,"ini":"RS","fim":"AC","percursos":[["SC","PR","MS","MT","AM"],...],
- *    "rotas":[{"percurso":[...],"km":4266,"por_estrada":[],"avisos":[...]},...],"dados_das_estradas":"2026-02-25"}
+ *    "rotas":[{"percurso":[...],"km":4123,"por_estrada":[],"avisos":[...],"travessias":[...]},...],"dados_das_estradas":"2026-02-25"}
  * "percursos": those crossing the fewest units, in catalog order ([[]] when
  * no route is needed); "rotas" (since 1.2): best by road first, with the
  * estimated km and a warning for each border that is not a plain road;
