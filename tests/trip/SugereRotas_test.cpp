@@ -223,24 +223,32 @@ TEST(SugereRotas, MenosUnidadesEEstradaEntreVizinhas)
     EXPECT_LT(ponte[0].Km, 20);
 }
 
-// The model against the road km between capitals it was fitted to, over
-// the pairs the table is fit for: the figures are printed, and held.
-TEST(SugereRotas, CalibracaoContraATabelaDeDistancias)
+// The rows of a tab-separated table, its comments left out.
+std::vector<std::vector<std::string>> Linhas(const char* caminho)
 {
-    std::ifstream tabela(TREVANDOR_DISTANCIAS_CAPITAIS);
-    ASSERT_TRUE(tabela) << TREVANDOR_DISTANCIAS_CAPITAIS;
-    std::string linha;
-    std::vector<double> erros;
+    std::ifstream tabela(caminho);
+    EXPECT_TRUE(tabela) << caminho;
+    std::vector<std::vector<std::string>> linhas;
+    std::string linha, campo;
     while (std::getline(tabela, linha)) {
         if (linha.rfind('#', 0) == 0)
             continue;
         std::istringstream campos(linha);
-        std::string capitalA, a, capitalB, b, km;
-        std::getline(campos, capitalA, '\t');
-        std::getline(campos, a, '\t');
-        std::getline(campos, capitalB, '\t');
-        std::getline(campos, b, '\t');
-        std::getline(campos, km, '\t');
+        linhas.emplace_back();
+        while (std::getline(campos, campo, '\t'))
+            linhas.back().push_back(campo);
+    }
+    return linhas;
+}
+
+// The model against the road km between capitals it was fitted to, over
+// the pairs the table is fit for: the figures are printed, and held.
+TEST(SugereRotas, CalibracaoContraATabelaDeDistancias)
+{
+    std::vector<double> erros;
+    for (const std::vector<std::string>& campos : Linhas(TREVANDOR_DISTANCIAS_CAPITAIS)) {
+        ASSERT_GE(campos.size(), 5u);
+        const std::string &capitalA = campos[0], &a = campos[1], &b = campos[3], &km = campos[4];
         if (capitalA == "capital_a" || a == "AM" || a == "RR" || b == "AM" || b == "RR"
             || (std::set<std::string>{a, b} == std::set<std::string>{"RO", "TO"}))
             continue;
@@ -263,19 +271,13 @@ TEST(SugereRotas, CalibracaoContraATabelaDeDistancias)
 // suggestion between the two seats.
 TEST(SugereRotas, KmEntreMunicipiosContraEstradasConhecidas)
 {
-    std::ifstream tabela(TREVANDOR_DISTANCIAS_MUNICIPIOS);
-    ASSERT_TRUE(tabela) << TREVANDOR_DISTANCIAS_MUNICIPIOS;
-    std::string linha;
     std::vector<double> erros;
-    while (std::getline(tabela, linha)) {
-        if (linha.rfind('#', 0) == 0)
-            continue;
-        std::istringstream campos(linha);
-        std::string codigoA, nomeA, a, codigoB, nomeB, b, km;
-        for (std::string* c : {&codigoA, &nomeA, &a, &codigoB, &nomeB, &b, &km})
-            std::getline(campos, *c, '\t');
+    for (const std::vector<std::string>& campos : Linhas(TREVANDOR_DISTANCIAS_MUNICIPIOS)) {
+        ASSERT_GE(campos.size(), 7u);
+        const std::string &codigoA = campos[0], &nomeA = campos[1], &a = campos[2], &codigoB = campos[3],
+                          &nomeB = campos[4], &b = campos[5], &km = campos[6];
         const auto sedeA = SedeDoMunicipio(std::stoi(codigoA)), sedeB = SedeDoMunicipio(std::stoi(codigoB));
-        ASSERT_TRUE(sedeA && sedeB) << linha;
+        ASSERT_TRUE(sedeA && sedeB) << codigoA << " " << codigoB;
         ASSERT_STREQ(BuscaMunicipio(std::stoi(codigoA))->Nome, nomeA.c_str());
         ASSERT_STREQ(BuscaMunicipio(std::stoi(codigoB))->Nome, nomeB.c_str());
         const TRota r = SugereRotasEntre({sedeA->Latitude, sedeA->Longitude}, a, {sedeB->Latitude, sedeB->Longitude}, b)
