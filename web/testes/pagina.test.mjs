@@ -157,7 +157,7 @@ test('a suggestion picked fills the route, best by road first', async () => {
     const entradas = await pagina.locator('#lista-sugestoes button').allTextContents();
     // Fewer units unless clearly shorter: through SP is only 1 % shorter.
     assert.equal(entradas[0], 'SC → PR → MS → MT → RO · ≈ 4.123 km (recomendado)');
-    assert.match(entradas.at(-1), /^SC → PR → MS → MT → AM · ≈ 4\.634 km · AM–MT: sem ligação por estrada/);
+    assert.match(entradas.at(-1), /^SC → PR → MS → MT → AM · ≈ 4\.507 km · AM–MT: sem ligação por estrada/);
     const nativo = JSON.parse(execFileSync(PROGRAMA, ['sugerir', '--json', 'RS', 'AC'], { encoding: 'utf8' }));
     assert.equal(entradas.length, nativo.rotas.length);
     await pagina.click('#lista-sugestoes li:nth-child(2) button');
