@@ -84,22 +84,25 @@ REABERTAS = {
 }
 
 # Crossings the shared table lacks, placed by us: (pair, town of the first
-# unit or "", town of the second or "", highway, why, sources). Between the
-# seats of the towns named.
+# unit or "", town of the second or "", highway, why, the date of the latest
+# fact read, sources). Between the seats of the towns named.
 ADICOES = [
     ("GO-MT", "Aruanã", "Cocalinho", "GO-173 / MT-326 (Ponte do Cocalinho, rio Araguaia, 577 m, com pedágio)",
      "ponte inaugurada com pedágio; encurta a viagem de quem vai ou vem do Tocantins sem passar por Barra do Garças",
+     "2026-12",
      "http://www.opopular.com.br/editorias/cidade/ponte-sobre-o-rio-araguaia-e-que-liga-aruan%C3%A3-go-a-cocalinho-mt-%C3%A9-inaugurada-com-ped%C3%A1gio-de-r-10-1.1317261"),
     ("CE-PI", "Chaval", "", "BR-402 (Ponte do Retiro, km 99)",
      "a ponte da divisa PI/CE na BR-402, que liga Parnaíba a Chaval, Camocim e Jericoacoara; interditada em 04/2017 e "
      "08/2017 para obras; em 2021 a BR-402 ganhou revitalização e alargamento de pontes; em 05/2022 a PRF desviou o "
      "acesso pela PI-116 durante a cheia da Lagoa do Portinho",
+     "2022-05",
      "http://g1.globo.com/pi/piaui/noticia/apos-interdicao-de-ponte-desvio-aumenta-ligacao-entre-litorais-do-pi-e-ce-em-120-km.ghtml"
      " | http://www.portalodia.com/noticias/piaui/ponte-do-retiro,-que-liga-piaui-ao-ceara,-sera-interditada-303974.html"
      " | https://www.portalodia.com/noticias/piaui/rodovia-que-liga-delta-do-parnaiba-a-jericoacara-ganhara-revitalizacao-387293.html"
      " | https://portalodia.com/noticias/piaui/trecho-da-br-402,-em-parnaiba,-e-interditado-devido-cheia-da-lagoa-do-portinho-392350.html"),
     ("CE-PI", "Viçosa do Ceará", "Cocal", "BR-343 e rodovias estaduais (Cocal–Viçosa do Ceará)",
      "a rota que a PRF indicou a caminhões, carretas e ônibus de Parnaíba ao Ceará durante as obras da ponte do Retiro",
+     "2017-08",
      "http://www.portalodia.com/noticias/piaui/ponte-do-retiro,-que-liga-piaui-ao-ceara,-sera-interditada-303974.html"
      " | https://www.noticiaaovivo.com/2017/04/estrada-que-liga-litoral-do-piaui-ao.html"),
 ]
@@ -221,6 +224,7 @@ def main():
                 # The same crossing, read again: the first point stays, the towns read are kept.
                 if t["codigos"] and not c["codigos"]:
                     c.update(lugares=t["lugares"], codigos=t["codigos"], confianca=t["confianca"])
+                c["data"] = max(c["data"], t["data"])  # year first: the latest read
                 c["fontes"] += " | " + t["fontes"]
                 return
         if not t["ponto"]:
@@ -252,7 +256,8 @@ def main():
                 ms = sorted([(entre[2], lado(entre[1], entre[2], tabela)), (entre[4], lado(entre[3], entre[4], tabela))]) \
                     if entre else []
                 acrescenta(travessia(par, (lat, lon), "", estrada, lugares(ms[0][1], ms[0][0], ms[1][1], ms[1][0]) if ms else "",
-                                     codigos(*(m for _, m in ms)), "rodovia", "", "", "ponto: " + onde))
+                                     codigos(*(m for _, m in ms)), "rodovia", "", limpo(d["data_da_informacao"]),
+                                     "ponto: " + onde))
     for t in compartilhadas:
         ua, ub = t["uf_a"], t["uf_b"]
         par = "-".join(sorted((ua, ub)))
@@ -270,11 +275,11 @@ def main():
         acrescenta(travessia(par, ponto(ma, mb), porque, t["rodovias"], lugares(ma, ua, mb, ub), codigos(ma, mb),
                              t["tipo"], t["confianca"], "2026-12",
                              t["fontes"] + (" | " + t["notas"] if t["notas"] else "")))
-    for par, a, b, rodovia, porque, fontes in ADICOES:
+    for par, a, b, rodovia, porque, data, fontes in ADICOES:
         ua, ub = par.split("-")
         ma, mb = lado(a, ua, tabela), lado(b, ub, tabela)
         acrescenta(travessia(par, ponto(ma, mb), "", rodovia, lugares(ma, ua, mb, ub), codigos(ma, mb), "ponte", "C1",
-                             "", porque + " | " + fontes))
+                             data, porque + " | " + fontes))
 
     linhas = ["# The 50 border pairs: their crossing by road, the warning the suggestions show,",
               "# the town one side's roads reach its crossings through (UF:lat,lon), the highways,",
