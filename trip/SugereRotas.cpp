@@ -56,6 +56,17 @@ struct TBusca {
         return grupo > g || (grupo == g && minimo > ultima.Km + 0.5);
     }
 
+    // One step on from a unit: the next unit, the km to each of its points
+    // and the least the whole can still be.
+    struct TPasso {
+        double Minimo = 0;
+        std::size_t Unidade = 0, Grupo = 0;
+        std::vector<std::pair<std::size_t, double>> Frente;
+    };
+    // The steps of each depth, kept between calls: the search runs through
+    // thousands of paths and would otherwise allocate at each.
+    std::array<std::vector<TPasso>, kN + 1> Passos;
+
     // Every simple path on from the last unit, dropped as soon as what it
     // has run plus the least it still needs exceeds its group's bound or
     // cannot enter the best routes found; the most promising first.
@@ -70,31 +81,32 @@ struct TBusca {
                 Achadas.pop_back();
             return;
         }
-        struct TPasso {
-            double Minimo;
-            std::size_t Unidade, Grupo;
-            std::vector<std::pair<std::size_t, double>> Frente;
-        };
-        std::vector<TPasso> passos;
+        std::vector<TPasso>& passos = Passos[Caminho.size()];
+        std::size_t n = 0;
         for (const auto& [v, d] : m.Vizinhas[u]) {
             if (Usada[v])
                 continue;
-            const std::size_t g = std::max(grupo, static_cast<std::size_t>(Grupo(d->Ligacao)));
-            std::vector<std::pair<std::size_t, double>> nova;
+            if (n == passos.size())
+                passos.emplace_back();
+            TPasso& passo = passos[n];
+            passo.Unidade = v;
+            passo.Grupo = std::max(grupo, static_cast<std::size_t>(Grupo(d->Ligacao)));
+            passo.Frente.clear();
             for (const std::size_t q : m.DaDivisa[u][v]) {
                 double c = kInfinito;
                 for (const auto& [p, custo] : frente)
                     c = std::min(c, custo + (p == m.Pontos.size() ? Extremos->DoInicio[q] : m.EntrePontos[p][q]));
-                nova.push_back({q, c});
+                passo.Frente.push_back({q, c});
             }
-            const double minimo = Minimo(nova, v);
-            if (minimo <= Limites[g])
-                passos.push_back({minimo, v, g, std::move(nova)});
+            passo.Minimo = Minimo(passo.Frente, v);
+            if (passo.Minimo <= Limites[passo.Grupo])
+                ++n;
         }
-        std::sort(passos.begin(), passos.end(), [](const TPasso& a, const TPasso& b) {
+        std::sort(passos.begin(), passos.begin() + static_cast<std::ptrdiff_t>(n), [](const TPasso& a, const TPasso& b) {
             return a.Grupo != b.Grupo ? a.Grupo < b.Grupo : a.Minimo < b.Minimo;
         });
-        for (const TPasso& passo : passos) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const TPasso& passo = passos[i];
             if (SemChance(passo.Grupo, passo.Minimo))
                 continue;
             Usada[passo.Unidade] = true;
