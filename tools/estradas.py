@@ -18,6 +18,7 @@ Run it again when the shared facts change (a bridge opens, a road closes)
 or when an addition below does; commit both files with it."""
 
 import csv
+import json
 import math
 import os
 import re
@@ -105,6 +106,25 @@ ADICOES = [
      "2017-08",
      "http://www.portalodia.com/noticias/piaui/ponte-do-retiro,-que-liga-piaui-ao-ceara,-sera-interditada-303974.html"
      " | https://www.noticiaaovivo.com/2017/04/estrada-que-liga-litoral-do-piaui-ao.html"),
+    ("BA-PE", "Abaré", "Belém do São Francisco", "BR-116 (ponte do Ibó)",
+     "a ponte do Ibó, na BR-116 entre o distrito de Ibó de Abaré (BA) e o de Belém do São Francisco (PE), aberta em "
+     "2008; mais de mil veículos por dia, caminhões de carga do Sul e do Sudeste ao Norte e ao Nordeste",
+     "2013-10",
+     "https://fmsertanejadeabare.com.br/noticias/brasil/588981"
+     " | https://transportesptbr.blogspot.com/2013/10/ponte-do-ibo-reduz-em-200-km-viagem-por.html"
+     " | https://carlosbritto.com/ponte-de-ibo"),
+    ("MG-RJ", "", "Itaperuna", "BR-356",
+     "a BR-356/RJ começa na divisa MG/RJ e chega ao contorno de Itaperuna no km 31 (DNIT); é uma das ligações "
+     "entre Minas e o Rio por Itaperuna",
+     "2024-03",
+     "http://docplayer.com.br/16508685-Projeto-executivo-de-engenharia-para-implantacao-do-contorno-de-itaperuna.html"
+     " | https://odia.ig.com.br/itaperuna/2024/03/6814970-transito-interrompido-na-br-356-e-na-rj-116.html"),
+    ("MG-SP", "", "Icém", "BR-153 (Transbrasiliana)",
+     "a BR-153 entra em São Paulo por Icém, vinda de Minas Gerais; duplicação de Icém a São José do Rio Preto "
+     "iniciada em 08/2025",
+     "2026-01",
+     "https://g1.globo.com/sp/sao-jose-do-rio-preto-aracatuba/noticia/2026/01/12/"
+     "trevo-de-acesso-a-icem-e-interditado-para-obras-de-duplicacao-da-br-153.ghtml"),
 ]
 
 LIGACOES = {"rodovia", "rodovia_restrita", "balsa", "sem_ligacao"}
@@ -171,10 +191,45 @@ def motivo(tipo, pavimentada, notas):
     return ""
 
 
-def ponto(a, b):
-    """Between the seats of the towns on each side, or at the one known."""
+def contornos(geo):
+    """The outline of each unit (lat, lon), from the map's boundary data."""
+    unidades = {}
+    for nome_ in sorted(os.listdir(geo)):
+        achado = re.fullmatch(r"BR-([A-Z]{2})\.json", nome_)
+        if not achado:
+            continue
+        with open(os.path.join(geo, nome_), encoding="utf-8") as f:
+            g = json.load(f)["geometry"]
+        poligonos = [g["coordinates"]] if g["type"] == "Polygon" else g["coordinates"]
+        unidades[achado[1]] = [(lat, lon) for poligono in poligonos for anel in poligono for lon, lat in anel]
+    return unidades
+
+
+def divisa(contorno, ua, ub):
+    """The points of ua's outline within 3 km of ub's: their border."""
+    perto = {}
+    for lat, lon in contorno[ub]:
+        perto.setdefault((round(lat * 20), round(lon * 20)), []).append((lat, lon))
+    linha = []
+    for q in contorno[ua]:
+        celula = (round(q[0] * 20), round(q[1] * 20))
+        if any(distancia(q, r) < 3 for i in (-1, 0, 1) for j in (-1, 0, 1)
+               for r in perto.get((celula[0] + i, celula[1] + j), ())):
+            linha.append(q)
+    return linha
+
+
+def ponto(a, b, linha):
+    """Where the border is crossed between the seats of the towns on each
+    side: the point of the border that makes the way from one seat to the
+    other shortest, or the one nearest the one seat known. A seat may lie
+    far from the river or the line the border follows."""
     sedes = [m[2] for m in (a, b) if m]
-    return (sum(p[0] for p in sedes) / len(sedes), sum(p[1] for p in sedes) / len(sedes)) if sedes else None
+    if not sedes:
+        return None
+    if not linha:
+        return (sum(p[0] for p in sedes) / len(sedes), sum(p[1] for p in sedes) / len(sedes))
+    return min(linha, key=lambda q: sum(distancia(s, q) for s in sedes))
 
 
 def nome(m, uf):
@@ -202,6 +257,16 @@ def main():
     if len(divisas) != 50 or len(capitais) != 27:
         sys.exit("expected 50 pairs and 27 capitals")
     tabela = municipios(raiz)
+    geo = sys.argv[2] if len(sys.argv) > 2 else os.path.join(dados, "..", "..", "geo", "natural-earth-admin1-BR")
+    contorno = contornos(geo)
+    linhas_da_divisa = {}
+
+    def linha(par):
+        if par not in linhas_da_divisa:
+            linhas_da_divisa[par] = divisa(contorno, *par.split("-"))
+            if not linhas_da_divisa[par]:
+                sys.exit(f"{par}: no common border in the map's outlines")
+        return linhas_da_divisa[par]
     status = {d["par"]: d["status"] for d in divisas}
 
     # Each crossing: its pair, point, why trucks do not use it ("" when they
@@ -216,6 +281,12 @@ def main():
 
     def acrescenta(t):
         for c in travessias:
+            if (c["par"] == t["par"] and c["porque"] == "municípios não lidos" and t["ponto"] and not t["porque"]
+                    and principal(t["rodovia"]) == principal(c["rodovia"])):
+                # A later reading names the towns of a crossing the table had none for.
+                c.update(ponto=t["ponto"], porque="", lugares=t["lugares"], codigos=t["codigos"],
+                         data=max(c["data"], t["data"]), fontes=c["fontes"] + " | " + t["fontes"])
+                return
             if c["par"] != t["par"] or c["porque"]:
                 continue
             perto = not t["ponto"] or distancia(c["ponto"], t["ponto"]) < 60
@@ -272,13 +343,13 @@ def main():
                 porque, t["notas"] = "", (t["notas"] + " | " if t["notas"] else "") + lido
         if not porque and status[par] != "rodovia":
             porque = "divisa sem estrada comum"
-        acrescenta(travessia(par, ponto(ma, mb), porque, t["rodovias"], lugares(ma, ua, mb, ub), codigos(ma, mb),
+        acrescenta(travessia(par, ponto(ma, mb, linha(par)), porque, t["rodovias"], lugares(ma, ua, mb, ub), codigos(ma, mb),
                              t["tipo"], t["confianca"], "2026-12",
                              t["fontes"] + (" | " + t["notas"] if t["notas"] else "")))
     for par, a, b, rodovia, porque, data, fontes in ADICOES:
         ua, ub = par.split("-")
         ma, mb = lado(a, ua, tabela), lado(b, ub, tabela)
-        acrescenta(travessia(par, ponto(ma, mb), "", rodovia, lugares(ma, ua, mb, ub), codigos(ma, mb), "ponte", "C1",
+        acrescenta(travessia(par, ponto(ma, mb, linha(par)), "", rodovia, lugares(ma, ua, mb, ub), codigos(ma, mb), "ponte", "C1",
                              data, porque + " | " + fontes))
 
     linhas = ["# The 50 border pairs: their crossing by road, the warning the suggestions show,",

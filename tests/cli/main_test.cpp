@@ -142,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         CasoDeLinha{"SugerirMelhorPorEstradaPrimeiro", {"sugerir", "RS", "AC"},
                     "SC PR MS MT RO\nSC PR SP MS MT RO\nSC PR MS GO MT RO\nSC PR SP MS GO MT RO\n"
-                    "SC PR SP MG GO MT RO\nSC PR SP MS MG GO MT RO\nSC PR MS MT AM\n",
+                    "SC PR SP MS MG GO MT RO\nSC PR SP MG MS MT RO\nSC PR MS MT AM\n",
                     0},
         CasoDeLinha{"SugerirDetalhes", {"sugerir", "--detalhes", "RS", "MG"},
-                    "SC PR SP · ≈ 1.708 km\nSC PR SP RJ · ≈ 1.870 km\nSC PR MS · ≈ 2.568 km\n", 0},
+                    "SC PR SP · ≈ 1.708 km\nSC PR SP RJ · ≈ 1.871 km\nSC PR MS · ≈ 2.567 km\n", 0},
         CasoDeLinha{"SugerirDetalhesVizinhasSemEstrada", {"sugerir", "--detalhes", "AM", "MT"},
-                    "(nenhuma UF) · ≈ 2.472 km · AM–MT: sem ligação por estrada; por estrada, o caminhão passa por "
+                    "(nenhuma UF) · ≈ 2.471 km · AM–MT: sem ligação por estrada; por estrada, o caminhão passa por "
                     "RO, que não se informa no percurso\n",
                     0},
         CasoDeLinha{"SugerirMinusculas", {"sugerir", "df", "ba"}, "GO\nGO MG\n", 0},
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeLinha{"SugerirMesmaUFLinhaVazia", {"sugerir", "DF", "DF"}, "\n", 0},
         // percursos as before (fewest units, catalog order); rotas ranked.
         CasoDeLinha{"SugerirJson", {"sugerir", "--json", "RS", "MG"},
-                    R"j({"versao_saida":1,"ini":"RS","fim":"MG","percursos":[["SC","PR","MS"],["SC","PR","SP"]],"rotas":[{"percurso":["SC","PR","SP"],"km":1708,"por_estrada":[],"avisos":[],"travessias":[{"divisa":"RS-SC","rodovia":"BR-116 (ponte do rio Pelotas, Vacaria–Lages)","lugares":"Vacaria (RS) – Capão Alto (SC)"},{"divisa":"PR-SC","rodovia":"BR-116 (Rio Negro–Mafra)","lugares":"Rio Negro (PR) – Mafra (SC)"},{"divisa":"PR-SP","rodovia":"BR-116 (Régis Bittencourt)","lugares":"Barra do Turvo (SP)"},{"divisa":"MG-SP","rodovia":"BR-381 (Fernão Dias)","lugares":"Extrema (MG) / Bragança Paulista–Vargem (SP)"}]},{"percurso":["SC","PR","SP","RJ"],"km":1870,"por_estrada":[],"avisos":[],"travessias":[{"divisa":"RS-SC","rodovia":"BR-116 (ponte do rio Pelotas, Vacaria–Lages)","lugares":"Vacaria (RS) – Capão Alto (SC)"},{"divisa":"PR-SC","rodovia":"BR-116 (Rio Negro–Mafra)","lugares":"Rio Negro (PR) – Mafra (SC)"},{"divisa":"PR-SP","rodovia":"BR-116 (Régis Bittencourt)","lugares":"Barra do Turvo (SP)"},{"divisa":"RJ-SP","rodovia":"BR-116 (Presidente Dutra)","lugares":"Resende–Itatiaia (RJ) / Queluz (SP)"},{"divisa":"MG-RJ","rodovia":"BR-040 (também BR-116, BR-356)","lugares":"Simão Pereira (MG) – Comendador Levy Gasparian (RJ)"}]},{"percurso":["SC","PR","MS"],"km":2568,"por_estrada":[],"avisos":[],"travessias":[{"divisa":"RS-SC","rodovia":"BR-386 (RS) / BR-158 (SC)","lugares":"Iraí (RS) – Palmitos (SC)"},{"divisa":"PR-SC","rodovia":"BR-163 / BR-280","lugares":"Barracão (PR) – Dionísio Cerqueira (SC)"},{"divisa":"MS-PR","rodovia":"BR-487 (ponte de Porto Camargo)","lugares":"Naviraí (MS) – Icaraíma (PR)"},{"divisa":"MG-MS","rodovia":"BR-497 / MGC-497 (ponte de Porto Alencastro)","lugares":"Carneirinho (MG) – Paranaíba (MS)"}]}],"dados_das_estradas":"2026-02-25"})j"
+                    R"j({"versao_saida":1,"ini":"RS","fim":"MG","percursos":[["SC","PR","MS"],["SC","PR","SP"]],"rotas":[{"percurso":["SC","PR","SP"],"km":1708,"por_estrada":[],"avisos":[],"travessias":[{"divisa":"RS-SC","rodovia":"BR-116 (ponte do rio Pelotas, Vacaria–Lages)","lugares":"Vacaria (RS) – Capão Alto (SC)"},{"divisa":"PR-SC","rodovia":"BR-116 (Rio Negro–Mafra)","lugares":"Rio Negro (PR) – Mafra (SC)"},{"divisa":"PR-SP","rodovia":"BR-116 (Régis Bittencourt)","lugares":"Barra do Turvo (SP)"},{"divisa":"MG-SP","rodovia":"BR-381 (Fernão Dias)","lugares":"Extrema (MG) / Bragança Paulista–Vargem (SP)"}]},{"percurso":["SC","PR","SP","RJ"],"km":1871,"por_estrada":[],"avisos":[],"travessias":[{"divisa":"RS-SC","rodovia":"BR-116 (ponte do rio Pelotas, Vacaria–Lages)","lugares":"Vacaria (RS) – Capão Alto (SC)"},{"divisa":"PR-SC","rodovia":"BR-116 (Rio Negro–Mafra)","lugares":"Rio Negro (PR) – Mafra (SC)"},{"divisa":"PR-SP","rodovia":"BR-116 (Régis Bittencourt)","lugares":"Barra do Turvo (SP)"},{"divisa":"RJ-SP","rodovia":"BR-116 (Presidente Dutra)","lugares":"Resende–Itatiaia (RJ) / Queluz (SP)"},{"divisa":"MG-RJ","rodovia":"BR-040 (também BR-116, BR-356)","lugares":"Simão Pereira (MG) – Comendador Levy Gasparian (RJ)"}]},{"percurso":["SC","PR","MS"],"km":2567,"por_estrada":[],"avisos":[],"travessias":[{"divisa":"RS-SC","rodovia":"BR-386 (RS) / BR-158 (SC)","lugares":"Iraí (RS) – Palmitos (SC)"},{"divisa":"PR-SC","rodovia":"BR-163 / BR-280","lugares":"Barracão (PR) – Dionísio Cerqueira (SC)"},{"divisa":"MS-PR","rodovia":"BR-487 (ponte de Porto Camargo)","lugares":"Naviraí (MS) – Icaraíma (PR)"},{"divisa":"MG-MS","rodovia":"BR-497 / MGC-497 (ponte de Porto Alencastro)","lugares":"Carneirinho (MG) – Paranaíba (MS)"}]}],"dados_das_estradas":"2026-02-25"})j"
                     "\n",
                     0},
         CasoDeLinha{"SugerirJsonVizinhas", {"sugerir", "--json", "RS", "SC"},
@@ -594,7 +594,7 @@ TEST(ProgramaJson, AvisoDePercursoLongo)
     const Execucao r = Executa({"xml", "--so-percurso", "--json", "percurso-longo.xml"});
     EXPECT_EQ(
         r.saida,
-        R"j({"versao_saida":1,"arquivo":"percurso-longo.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000061000000060","ufIni":"RS","ufFim":"MS","percurso":["SC","PR","SP","MG","GO"],"modal":1,"problemas":[],"avisos":[{"aviso":"percurso_longo","mensagem":"O percurso informado (SC PR SP MG GO) soma ≈ 2.319 km; pelo melhor caminho (SC PR) ≈ 1.418 km."}]})j"
+        R"j({"versao_saida":1,"arquivo":"percurso-longo.xml","resultado":"valido","mensagem":"O Percurso informado é VÁLIDO !","chave":"43261299999999000191580010000000061000000060","ufIni":"RS","ufFim":"MS","percurso":["SC","PR","SP","MG","GO"],"modal":1,"problemas":[],"avisos":[{"aviso":"percurso_longo","mensagem":"O percurso informado (SC PR SP MG GO) soma ≈ 2.248 km; pelo melhor caminho (SC PR) ≈ 1.419 km."}]})j"
         "\n");
     EXPECT_EQ(r.codigo, 0);
     const Execucao texto = Executa({"xml", "--so-percurso", "percurso-longo.xml"});

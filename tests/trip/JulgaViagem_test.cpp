@@ -356,7 +356,7 @@ TEST(Viagem, PercursoLongoEhAvisoNaoProblema)
     } casos[] = {
         {"PortoAlegreACampoGrandePorMinasEGoias",
          Viagem(1, "RS", "MS", {"SC", "PR", "SP", "MG", "GO"}, {"4314902"}, {"5002704"}),
-         "O percurso informado (SC PR SP MG GO) soma ≈ 2.319 km; pelo melhor caminho (SC PR) ≈ 1.418 km."},
+         "O percurso informado (SC PR SP MG GO) soma ≈ 2.248 km; pelo melhor caminho (SC PR) ≈ 1.419 km."},
         {"PeloParana", Viagem(1, "RS", "MS", {"SC", "PR"}, {"4314902"}, {"5002704"}), nullptr},
         {"PorSaoPauloPoucoMaisLongo", Viagem(1, "RS", "MS", {"SC", "PR", "SP"}, {"4314902"}, {"5002704"}), nullptr},
         // A third longer, but not 300 km more: too short a trip to matter.

@@ -707,7 +707,7 @@ TEST_F(Tela, MenuDeSugestoesPeloBotaoDireito)
     EXPECT_EQ(entradas[0]->text(), recomendado);
     EXPECT_TRUE(entradas[0]->font().bold());
     EXPECT_FALSE(entradas[1]->font().bold());
-    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 4.135 km"));
+    EXPECT_EQ(entradas[1]->text(), QString::fromUtf8("SC → PR → SP → MS → MT → RO · ≈ 4.132 km"));
     // Whole where the screen has room; else shrunk to its borders, and
     // whole in the pointer's hint.
     const QString am = entradas.back()->text();
@@ -766,8 +766,8 @@ TEST_F(Tela, MenuDeSugestoesPeloTeclado)
         // Through MS is far longer, but it crosses the fewest units: kept, last.
         EXPECT_EQ(Janela::Textos(Janela::Entradas(menu)),
                   QStringList({QString::fromUtf8("SC → PR → SP · ≈ 1.708 km (recomendado)"),
-                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.870 km"),
-                               QString::fromUtf8("SC → PR → MS · ≈ 2.568 km")}));
+                               QString::fromUtf8("SC → PR → SP → RJ · ≈ 1.871 km"),
+                               QString::fromUtf8("SC → PR → MS · ≈ 2.567 km")}));
         const Janela::Caixa caixa = Janela::Responde(
             [&] {
                 for (int i = 0; i < c.descidas; ++i)
