@@ -320,6 +320,9 @@ TEST(SugereRotas, CadaViagemCruzaPelaPonteDoSeuCaminho)
         {2207009, 2930105, "BA-PE", "Juazeiro (BA) – Petrolina (PE)"},     // Oeiras → Senhor do Bonfim
         {1504208, 1705508, "PA-TO", "São Geraldo do Araguaia (PA) – Xambioá (TO)"}, // Marabá → Colinas do Tocantins
         {4113700, 3534708, "PR-SP", "Jacarezinho (PR) – Ourinhos (SP)"},   // Londrina → Ourinhos
+        {2612208, 2910800, "BA-PE", "Abaré (BA) – Belém do São Francisco (PE)"}, // Salgueiro → Feira de Santana
+        {3549805, 3127107, "MG-SP", "Icém (SP)"},                          // São José do Rio Preto → Frutal
+        {3143906, 3301009, "MG-RJ", "Itaperuna (RJ)"},                     // Muriaé → Campos dos Goytacazes
     };
     for (const auto& c : casos) {
         const auto a = SedeDoMunicipio(c.de), b = SedeDoMunicipio(c.para);
