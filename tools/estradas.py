@@ -6,13 +6,14 @@ capitals) and the additions below: a short warning for each border that is
 not a plain road, and crossings placed by us where the shared table has none.
 
 Every crossing of a border becomes one row of trip/travessias.tsv: where it
-is (between the seats of the towns on each side, matched to the IBGE table
-by name and unit), the highway, the towns, and whether trucks use it. Those
+is (the point of the border, as the map's outlines in shared/geo draw it,
+that makes the way between the seats of the towns on each side shortest,
+the towns matched to the IBGE table by name and unit), the highway, the towns, and whether trucks use it. Those
 they cannot (a barge on a border with roads, unpaved or unconfirmed paving,
 closed, limited in weight) stay in the table, marked, and the model leaves
 them out.
 
-    python3 tools/estradas.py [SHARED_DATA_DIR]
+    python3 tools/estradas.py [SHARED_DATA_DIR [OUTLINES_DIR]]
 
 Run it again when the shared facts change (a bridge opens, a road closes)
 or when an addition below does; commit both files with it."""
@@ -227,8 +228,6 @@ def ponto(a, b, linha):
     sedes = [m[2] for m in (a, b) if m]
     if not sedes:
         return None
-    if not linha:
-        return (sum(p[0] for p in sedes) / len(sedes), sum(p[1] for p in sedes) / len(sedes))
     return min(linha, key=lambda q: sum(distancia(s, q) for s in sedes))
 
 
@@ -380,8 +379,8 @@ def main():
     with open(os.path.join(raiz, "trip", "estradas.tsv"), "w", encoding="utf-8") as f:
         f.write("\n".join(linhas) + "\n")
 
-    linhas = ["# Every crossing of each border: where it is (lat,lon: between the seats of the towns",
-              "# on each side, or as the source placed it), why trucks do not use it (empty: they do),",
+    linhas = ["# Every crossing of each border: where it is (lat,lon: where the border is crossed between",
+              "# the seats of the towns on each side, or as the source placed it), why trucks do not use it (empty: they do),",
               "# the highway, the places at each end as written and the IBGE codes of the towns read,",
               "# its kind, the confidence of the source (C2, C1, NC), the date and the sources.",
               "# Made by tools/estradas.py; do not edit by hand.",
